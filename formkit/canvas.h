@@ -1,0 +1,60 @@
+// The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "font_settings.h"
+#include "types.h"
+
+namespace formkit {
+
+class BrushSettings {
+ public:
+  ColorRef Color() const { return color_; }
+  // Setting a colour makes the brush solid again.
+  void SetColor(ColorRef color);
+  BrushStyle Style() const { return style_; }
+  void SetStyle(BrushStyle style) { style_ = style; }
+
+ private:
+  ColorRef color_ = 0xFFFFFF;
+  BrushStyle style_ = BrushStyle::Solid;
+};
+
+class Image;
+
+class DrawingCanvas {
+ public:
+  BrushSettings& Brush() { return brush_; }
+  FontSettings& Font() { return font_; }
+
+  // Fills [x1, x2) x [y1, y2) with the brush colour, no outline.
+  void FillRect(int x1, int y1, int x2, int y2);
+  // Fills with the brush (unless clear) and outlines with the one-pixel black pen;
+  // the right and bottom edges are exclusive: the outline's last column is x2 - 1.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  // The one-pixel black pen from (x1, y1) towards (x2, y2), the end point excluded.
+  void Line(int x1, int y1, int x2, int y2);
+  // Text with its cell's top-left corner at (x, y), in the font's colour; a solid brush
+  // paints the cell behind it, a clear brush paints nothing behind the letters.
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+
+  // The bitmap, at the display's device pixel ratio (for tests and screenshots).
+  const QImage& Bitmap() const { return bitmap_; }
+
+ private:
+  friend class Image;
+  DrawingCanvas(Image& owner, int width, int height, qreal devicePixelRatio);
+  QFont QtFont() const;
+  void Changed();
+
+  Image& owner_;
+  QImage bitmap_;
+  BrushSettings brush_;
+  FontSettings font_;
+};
+
+}  // namespace formkit

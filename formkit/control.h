@@ -1,0 +1,45 @@
+// What every control on a form has: a place and size in client pixels, a pointer, visibility.
+#pragma once
+
+#include <QWidget>
+
+#include "types.h"
+
+namespace formkit {
+
+class Form;
+
+class Control {
+ public:
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetBounds(int left, int top, int width, int height);
+
+  Cursor GetCursor() const { return cursor_; }
+  void SetCursor(Cursor cursor);
+
+  bool Visible() const;
+  void SetVisible(bool visible);
+
+  // The Qt widget behind the control, for tests that send it real events.
+  QWidget* Widget() const { return widget_; }
+
+ protected:
+  explicit Control(QWidget* widget) : widget_(widget) {}
+
+ private:
+  QWidget* widget_;
+  Cursor cursor_ = Cursor::Default;
+};
+
+}  // namespace formkit

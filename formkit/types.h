@@ -1,0 +1,29 @@
+// Small value types shared by every form-kit control: colours, pointers, borders, keys.
+#pragma once
+
+#include <cstdint>
+
+namespace formkit {
+
+// A 24-bit colour in the form $00BBGGRR: blue in the high byte, red in the low byte.
+using ColorRef = std::uint32_t;
+
+enum class Cursor { Default, HandPoint };
+enum class BorderStyle { None, Single, Sizeable };
+enum class FormPosition { Designed, MainFormCenter, OwnerFormCenter };
+enum class BrushStyle { Solid, Clear };
+
+// Title-bar buttons, combined as flags.
+enum BorderIcon : unsigned { SystemMenu = 1u, Minimize = 2u, Maximize = 4u };
+using BorderIcons = unsigned;
+
+// A Windows virtual-key code: letters 65-90, digits 48-57, Enter 13, Esc 27, ...
+using VirtualKey = std::uint16_t;
+
+struct ShiftState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+}  // namespace formkit
