@@ -33,6 +33,6 @@ std::int32_t DesignLength(std::int32_t designPixels, std::int32_t scaleUnit) {
   return Trunc(static_cast<double>(designPixels) * scaleUnit * 0.25);
 }
 
-std::int32_t CentredLeft(std::int32_t areaWidth, std::int32_t textWidth) {
+std::int32_t CentredOffset(std::int32_t areaWidth, std::int32_t textWidth) {
   return Trunc((static_cast<double>(areaWidth) - textWidth) * 0.5);
 }

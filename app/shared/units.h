@@ -20,5 +20,5 @@ std::int32_t Round(double value);
 // A length designed at 96 pixels per inch, applied at the current layout unit.
 std::int32_t DesignLength(std::int32_t designPixels, std::int32_t scaleUnit);
 
-// Left edge that centres a text of textWidth in an area of areaWidth.
-std::int32_t CentredLeft(std::int32_t areaWidth, std::int32_t textWidth);
+// Offset that centres a text of textWidth in an area of areaWidth (across or down).
+std::int32_t CentredOffset(std::int32_t areaWidth, std::int32_t textWidth);

@@ -47,9 +47,9 @@ TEST(Units, LayoutUnitMarginAndDesignLengths) {
 }
 
 TEST(Units, CentringTruncatesTowardZeroOnBothSides) {
-  EXPECT_EQ(CentredLeft(616, 101), 257);
-  EXPECT_EQ(CentredLeft(616, 100), 258);
-  EXPECT_EQ(CentredLeft(10, 15), -2);  // a text wider than its area pokes out on both sides
+  EXPECT_EQ(CentredOffset(616, 101), 257);
+  EXPECT_EQ(CentredOffset(616, 100), 258);
+  EXPECT_EQ(CentredOffset(10, 15), -2);  // a text wider than its area pokes out on both sides
 }
 
 TEST(DecimalText, RoundTripsAndRefusesWhatIsNotOneDecimalInteger) {

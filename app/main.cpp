@@ -1,0 +1,17 @@
+// Dark Ormel: restore the station's main power by cracking a code of twelve riddles.
+#include <QApplication>
+#include <cstdio>
+
+#include "formkit.h"
+#include "start_up.h"
+
+int main(int argc, char** argv) {
+  if (!DisplayAvailable()) {
+    std::fputs("Dark Ormel needs a graphical desktop: no display was found (DISPLAY is not set).\n",
+               stderr);
+    return 1;
+  }
+  QApplication toolkit(argc, argv);
+  StartUp();
+  return formkit::Application::Instance().Run();
+}

@@ -1,0 +1,128 @@
+// The briefing screen: its state, its layout, its drawing (intro and tips), its commands.
+#include "form_mess.h"
+
+#include "briefing_layout.h"
+#include "form_map.h"
+#include "menu_panel.h"
+#include "palette.h"
+#include "shared_state.h"
+#include "tip_table.h"
+#include "units.h"
+#include "window_text.h"
+
+std::int32_t TipNumber = 0;
+TFormMess* FormMess = nullptr;
+
+namespace {
+std::int32_t MessMargin = 0;
+std::int32_t MessAreaHeight = 0;
+std::int32_t MessAreaWidth = 0;
+
+constexpr formkit::ColorRef DesignCream = 0xF0FBFF;
+}  // namespace
+
+TFormMess::TFormMess() {
+  SetBorderStyle(formkit::BorderStyle::Single);
+  SetPosition(formkit::FormPosition::MainFormCenter);
+  SetColor(DesignCream);
+  SetCaption("FormMess");
+  SetKeyPreview(false);
+
+  OnCreate = [this] { FormCreate(); };
+  OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
+  pan01.OnClick = [this] { pan01Click(); };
+  pan02.OnClick = [this] { pan02Click(); };
+  pan03.OnClick = [this] { pan03Click(); };
+  pan01.OnMouseEnter = [this] { pan01MouseEnter(); };
+  pan02.OnMouseEnter = [this] { pan02MouseEnter(); };
+  pan03.OnMouseEnter = [this] { pan03MouseEnter(); };
+  pan01.OnMouseLeave = [this] { pan01MouseLeave(); };
+  pan02.OnMouseLeave = [this] { pan02MouseLeave(); };
+  pan03.OnMouseLeave = [this] { pan03MouseLeave(); };
+}
+
+void TFormMess::FormCreate() {
+  SetKeyPreview(true);
+  Font().SetSize(MenuFontPoints);
+  DrawIntro();
+  SetCaption(GameCaption);
+}
+
+void TFormMess::DrawIntro() {
+  TipNumber = 0;
+  SetColor(Palette::ScreenBackground);
+  Font().SetName(MenuFont);
+
+  const BriefingLayout layout = BriefingLayoutFor(ScaleUnit, FormMess->Width());
+  MessMargin = layout.MessMargin;
+  MessAreaHeight = layout.MessAreaHeight;
+  MessAreaWidth = layout.MessAreaWidth;
+  imgMess.SetHeight(layout.imgMess.Height);
+  imgMess.SetWidth(layout.imgMess.Width);
+
+  formkit::DrawingCanvas& canvas = imgMess.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.Rectangle(0, 0, imgMess.Width(), imgMess.Height());
+
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) {
+    panel->SetHeight(layout.P);
+    panel->SetWidth(layout.PanelWidth);
+  }
+  for (formkit::Control* control : std::initializer_list<formkit::Control*>{&imgMess, &pan01, &pan02, &pan03})
+    control->SetLeft(MessMargin);
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) PrepareMenuPanel(*panel);
+  imgMess.SetTop(layout.imgMess.Top);
+  pan01.SetTop(layout.pan01.Top);
+  pan02.SetTop(layout.pan02.Top);
+  pan03.SetTop(layout.pan03.Top);
+
+  canvas.Font().SetName(DrawingFont);
+  canvas.Font().SetSize(DrawingFontPoints);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  // The intro measures its line height once, on its second line.
+  const int h = canvas.TextHeight(std::string(IntroLines[1]));
+  for (int k = 0; k < LinesPerTip; ++k) {
+    const std::string line(IntroLines[k]);
+    canvas.TextOut(CentredOffset(imgMess.Width(), canvas.TextWidth(line)), 2 * MessMargin + k * h, line);
+  }
+}
+
+void TFormMess::ShowNextTip() {
+  TipNumber = NextTipNumber(TipNumber);
+  formkit::DrawingCanvas& canvas = imgMess.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.Rectangle(0, 0, imgMess.Width(), imgMess.Height());
+  const TipLines& lines = TipTable[static_cast<std::size_t>(TipNumber)];
+  canvas.Font().SetName(DrawingFont);
+  canvas.Font().SetSize(DrawingFontPoints);
+  canvas.Font().SetColor(Palette::Black);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  for (int k = 0; k < LinesPerTip; ++k) {
+    const std::string line(lines[k]);
+    // Each line below the first measures its own height just before it is drawn.
+    const int h = k == 0 ? 0 : canvas.TextHeight(line);
+    canvas.TextOut(CentredOffset(imgMess.Width(), canvas.TextWidth(line)), 2 * MessMargin + k * h, line);
+  }
+}
+
+void TFormMess::OpenMap() {
+  FormMess->Hide();
+  FormMap->ShowModal();
+  FormMess->Show();
+}
+
+void TFormMess::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
+  if (Key == KeyEnter) OpenMap();
+  else if (Key == KeyEscape) Close();
+  else if (Key == KeyT) ShowNextTip();
+}
+
+void TFormMess::pan01Click() { OpenMap(); }
+void TFormMess::pan02Click() { ShowNextTip(); }
+void TFormMess::pan03Click() { Close(); }
+void TFormMess::pan01MouseEnter() { MenuPanelEnter(pan01); }
+void TFormMess::pan02MouseEnter() { MenuPanelEnter(pan02); }
+void TFormMess::pan03MouseEnter() { MenuPanelEnter(pan03); }
+void TFormMess::pan01MouseLeave() { MenuPanelLeave(pan01); }
+void TFormMess::pan02MouseLeave() { MenuPanelLeave(pan02); }
+void TFormMess::pan03MouseLeave() { MenuPanelLeave(pan03); }

@@ -1,0 +1,124 @@
+// The map screen: its state, its drawing, its input, and its part in opening a square.
+#include "form_map.h"
+
+#include "form_main.h"
+#include "palette.h"
+#include "shared_state.h"
+#include "units.h"
+#include "window_text.h"
+
+TFormMap* FormMap = nullptr;
+
+namespace {
+BoardModel Board;
+MapLayout Layout;  // MapMargin, MapAreaWidth/Height, ColWidth, RowHeight of the last DrawMap
+
+constexpr int FragmentFontPoints = 60;
+
+formkit::Label& ChannelLabel(HiddenLabel label) {
+  switch (label) {
+    case HiddenLabel::Level: return formMain->lblLevel;
+    case HiddenLabel::Row: return formMain->lblRow;
+    case HiddenLabel::Col: return formMain->lblCol;
+    case HiddenLabel::Success: break;
+  }
+  return formMain->lblSuccess;
+}
+}  // namespace
+
+const BoardModel& MapBoard() { return Board; }
+const MapLayout& CurrentMapLayout() { return Layout; }
+
+formkit::ColorRef SquareFill(SquareState state) {
+  switch (state) {
+    case Cleared: return Palette::White;
+    case Open: return Palette::Pink;
+    case Locked: break;
+  }
+  return Palette::Black;
+}
+
+TFormMap::TFormMap() {
+  SetCaption("FormMap");
+  SetBorderStyle(formkit::BorderStyle::Single);
+  SetKeyPreview(true);
+  SetPosition(formkit::FormPosition::OwnerFormCenter);
+  imgMap.SetCursor(formkit::Cursor::HandPoint);
+
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
+  imgMap.OnClick = [this] { imgMapClick(); };
+}
+
+void TFormMap::FormCreate() { ConsumeResetRequest(); }
+void TFormMap::FormShow() { ConsumeResetRequest(); }
+
+void TFormMap::ConsumeResetRequest() {
+  if (!BoardResetPending) return;
+  Board.ResetBoard();
+  DrawMap();
+  BoardResetPending = false;
+}
+
+void TFormMap::DrawMap() {
+  SetColor(Palette::ScreenBackground);
+  SetCaption(GameCaption);
+  Layout = MapLayoutFor(ScaleUnit, Width(), Height());
+  // The full drawing also brings the cursor home, as the last step of a reset.
+  Board.ReturnCursorHome();
+  imgMap.SetHeight(Layout.imgMap.Height);
+  imgMap.SetWidth(Layout.imgMap.Width);
+  imgMap.SetTop(Layout.MapMargin);
+  imgMap.SetLeft(Layout.MapMargin);
+
+  formkit::DrawingCanvas& canvas = imgMap.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.Rectangle(0, 0, imgMap.Width(), imgMap.Height());
+  for (std::int32_t c = 0; c < BoardColumns; ++c)
+    for (std::int32_t r = 0; r < BoardRows; ++r) DrawSquare(c, r, Board.Square(c, r));
+  for (std::int32_t j = 1; j < BoardColumns; ++j)
+    canvas.Line(j * Layout.ColWidth, 0, j * Layout.ColWidth, imgMap.Height());
+  for (std::int32_t k = 1; k < BoardRows; ++k)
+    canvas.Line(0, k * Layout.RowHeight, imgMap.Width(), k * Layout.RowHeight);
+}
+
+void TFormMap::DrawSquare(std::int32_t c, std::int32_t r, SquareState state) {
+  formkit::DrawingCanvas& canvas = imgMap.Canvas();
+  // Setting the colour also makes the brush solid again after a fragment left it clear.
+  canvas.Brush().SetColor(SquareFill(state));
+  const SquareRect square = SquareRectOf(Layout, c, r);
+  canvas.Rectangle(square.x1, square.y1, square.x2, square.y2);
+}
+
+void TFormMap::DrawFragment(std::int32_t c, std::int32_t r, std::string_view text) {
+  formkit::DrawingCanvas& canvas = imgMap.Canvas();
+  canvas.Font().SetName(DrawingFont);
+  canvas.Font().SetColor(Palette::Black);
+  canvas.Font().SetSize(FragmentFontPoints);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  const std::string fragment(text);
+  const int x = c * Layout.ColWidth + CentredOffset(Layout.ColWidth, canvas.TextWidth(fragment));
+  const int y = r * Layout.RowHeight + CentredOffset(Layout.RowHeight, canvas.TextHeight(fragment));
+  canvas.TextOut(x, y, fragment);
+}
+
+void TFormMap::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
+  if (Key == KeyEscape) {
+    Close();
+    return;
+  }
+  Board.RequestOpen(*this);
+}
+
+void TFormMap::imgMapClick() { Board.RequestOpen(*this); }
+
+std::string TFormMap::LabelCaption(HiddenLabel label) const { return ChannelLabel(label).Caption(); }
+
+void TFormMap::SetLabelCaption(HiddenLabel label, std::string_view caption) {
+  ChannelLabel(label).SetCaption(std::string(caption));
+}
+
+void TFormMap::HideMap() { FormMap->Hide(); }
+void TFormMap::ShowPuzzleModal() { formMain->ShowModal(); }
+void TFormMap::ShowMap() { FormMap->Show(); }

@@ -1,0 +1,43 @@
+// The map window: the board of twelve squares as a picture. Any key but Esc, or a click on
+// the picture, plays the cursor square; Esc goes back to the briefing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board.h"
+#include "formkit.h"
+#include "map_layout.h"
+
+class TFormMap : public formkit::Form, private BoardWindows {
+ public:
+  TFormMap();
+
+  formkit::Image imgMap{*this};
+
+  void FormCreate();
+  void FormShow();
+  void FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift);
+  void imgMapClick();
+
+  void DrawMap();
+  void DrawSquare(std::int32_t c, std::int32_t r, SquareState state) override;
+  void DrawFragment(std::int32_t c, std::int32_t r, std::string_view text) override;
+
+ private:
+  void ConsumeResetRequest();
+  std::string LabelCaption(HiddenLabel label) const override;
+  void SetLabelCaption(HiddenLabel label, std::string_view caption) override;
+  void HideMap() override;
+  void ShowPuzzleModal() override;
+  void ShowMap() override;
+};
+
+extern TFormMap* FormMap;
+
+// The board and cursor, kept for the whole run (read-only outside the map).
+const BoardModel& MapBoard();
+// The layout the last full drawing used.
+const MapLayout& CurrentMapLayout();
+// How each square state is painted.
+formkit::ColorRef SquareFill(SquareState state);

@@ -1,0 +1,109 @@
+// The puzzle screen: its state, its layout, its drawing of a level, its judging of a key.
+#include "form_main.h"
+
+#include <limits>
+
+#include "catalogue.h"
+#include "decimal_text.h"
+#include "hidden_labels.h"
+#include "palette.h"
+#include "puzzle_layout.h"
+#include "shared_state.h"
+#include "window_text.h"
+
+std::int32_t PuzzleLevel = 0;
+TformMain* formMain = nullptr;
+
+namespace {
+std::int32_t PuzzleMargin = 0;
+
+constexpr formkit::ColorRef DesignPink = 0xFF8FFF;
+// A level label that holds no decimal number names no level: the fallback lines show and
+// no key solves it.
+constexpr std::int32_t UnreadableLevel = std::numeric_limits<std::int32_t>::min();
+
+void Terminate() { formkit::Application::Instance().Terminate(); }
+}  // namespace
+
+TformMain::TformMain() {
+  SetCaption("formMain");
+  SetColor(DesignPink);
+  SetBorderStyle(formkit::BorderStyle::Single);
+  SetKeyPreview(true);
+  SetPosition(formkit::FormPosition::MainFormCenter);
+
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
+  OnClick = [this] { FormClick(); };
+  imgMain.OnClick = [this] { imgMainClick(); };
+}
+
+void TformMain::FormCreate() {
+  SetColor(Palette::PuzzleBackground);
+  SetBorderStyle(formkit::BorderStyle::Single);
+  SetKeyPreview(true);
+  SetCaption(GameCaption);
+  const PuzzleLayout layout = PuzzleLayoutFor(ScaleUnit, formMain->Width(), formMain->Height());
+  PuzzleMargin = layout.PuzzleMargin;
+  imgMain.SetHeight(layout.imgMain.Height);
+  imgMain.SetWidth(layout.imgMain.Width);
+  imgMain.SetTop(PuzzleMargin);
+  imgMain.SetLeft(PuzzleMargin);
+  formkit::DrawingCanvas& canvas = imgMain.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.Rectangle(0, 0, imgMain.Width(), imgMain.Height());
+}
+
+void TformMain::FormShow() {
+  PuzzleLevel = StrToInt(lblLevel.Caption()).value_or(UnreadableLevel);
+  formkit::DrawingCanvas& canvas = imgMain.Canvas();
+  // The whole picture is covered first, so nothing of the previous showing remains.
+  canvas.Brush().SetColor(PuzzleLevel == FinaleLevel ? Palette::White : Palette::Black);
+  canvas.Rectangle(0, 0, imgMain.Width(), imgMain.Height());
+  canvas.Font().SetName(DrawingFont);
+  canvas.Font().SetSize(DrawingFontPoints);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  canvas.Font().SetColor(Palette::White);
+  const PuzzleText& lines = PuzzleLines(PuzzleLevel);
+  const int x = PuzzleLineLeft(PuzzleMargin);
+
+  if (PuzzleLevel == FinaleLevel) {
+    formMain->SetCursor(formkit::Cursor::HandPoint);
+    imgMain.SetCursor(formkit::Cursor::HandPoint);
+    // One height, that of the top line, spaces all seven.
+    const int h = canvas.TextHeight(lines[0]);
+    for (int n = 1; n <= LinesPerLevel; ++n) {
+      canvas.Font().SetColor(FinaleLineColours[n - 1]);
+      canvas.TextOut(x, PuzzleLineTop(PuzzleMargin, n, h), lines[n - 1]);
+    }
+    return;
+  }
+  if (PuzzleLevel < RiddleCount) {
+    const int h = canvas.TextHeight(lines[0]);
+    canvas.Font().SetColor(Palette::White);
+    for (int n = 1; n <= LinesPerLevel; ++n) canvas.TextOut(x, PuzzleLineTop(PuzzleMargin, n, h), lines[n - 1]);
+  }
+}
+
+void TformMain::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
+  if (PuzzleLevel == FinaleLevel) Terminate();
+  if (Key == KeyEscape) {
+    Close();
+    return;
+  }
+  if (IsAnswerKey(PuzzleLevel, Key)) {
+    lblSuccess.SetCaption(std::string(SuccessYes));
+    Close();
+  }
+  if (PuzzleLevel == FinaleLevel) Terminate();
+  Close();
+}
+
+void TformMain::FormClick() {
+  if (PuzzleLevel == FinaleLevel) Terminate();
+}
+
+void TformMain::imgMainClick() {
+  if (PuzzleLevel == FinaleLevel) Terminate();
+}

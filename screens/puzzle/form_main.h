@@ -1,0 +1,30 @@
+// The puzzle window: one riddle, or the finale, drawn as seven lines; it judges one key.
+// It also carries the hidden labels through which the map tells it what to show.
+#pragma once
+
+#include <cstdint>
+
+#include "formkit.h"
+
+// The level on show; kept after the window closes, until the next showing.
+extern std::int32_t PuzzleLevel;
+
+class TformMain : public formkit::Form {
+ public:
+  TformMain();
+
+  formkit::Image imgMain{*this};
+  formkit::Label lblRow{*this, "lblRow"};
+  formkit::Label lblCol{*this, "lblCol"};
+  formkit::Label lblSuccess{*this, "no"};
+  formkit::Label lblOutput{*this, "A"};
+  formkit::Label lblLevel{*this, "77"};
+
+  void FormClick();
+  void FormCreate();
+  void FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift);
+  void FormShow();
+  void imgMainClick();
+};
+
+extern TformMain* formMain;

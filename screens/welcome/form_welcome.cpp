@@ -1,0 +1,144 @@
+// The welcome screen: its state, its layout, its drawings (title and badge), its commands.
+#include "form_welcome.h"
+
+#include "decimal_text.h"
+#include "form_mess.h"
+#include "menu_panel.h"
+#include "palette.h"
+#include "shared_state.h"
+#include "units.h"
+#include "welcome_layout.h"
+#include "window_text.h"
+
+using formkit::Application;
+
+std::int32_t ScreenPpi = 0;
+TformWelcome* formWelcome = nullptr;
+
+namespace {
+constexpr formkit::ColorRef DesignAqua = 0xFFFF00;
+constexpr const char* DesignFont = "Noto Sans Mono";
+constexpr const char* BadgeMaker = "Kivro";
+constexpr const char* BadgeYear = "2024";
+}  // namespace
+
+TformWelcome::TformWelcome() {
+  SetCaption("Skeleton");
+  SetColor(DesignAqua);
+  Font().SetName(DesignFont);
+  Font().SetSize(MenuFontPoints);
+  SetKeyPreview(true);
+  SetBorderStyle(formkit::BorderStyle::Single);
+  SetBorderIcons(formkit::SystemMenu | formkit::Minimize);
+  SetPosition(formkit::FormPosition::MainFormCenter);
+  pan02.SetEnabled(false);
+
+  OnCreate = [this] { FormCreate(); };
+  OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
+  pan01.OnClick = [this] { pan01Click(); };
+  pan02.OnClick = [this] { pan02Click(); };
+  pan03.OnClick = [this] { pan03Click(); };
+  pan01.OnMouseEnter = [this] { pan01MouseEnter(); };
+  pan02.OnMouseEnter = [this] { pan02MouseEnter(); };
+  pan03.OnMouseEnter = [this] { pan03MouseEnter(); };
+  pan01.OnMouseLeave = [this] { pan01MouseLeave(); };
+  pan02.OnMouseLeave = [this] { pan02MouseLeave(); };
+  pan03.OnMouseLeave = [this] { pan03MouseLeave(); };
+}
+
+void TformWelcome::FormCreate() {
+  SetKeyPreview(true);
+  BoardResetPending = true;
+  SetColor(Palette::ScreenBackground);
+  // The designed face is replaced; the second name is the one in effect.
+  Font().SetName(DesignFont);
+  Font().SetName(MenuFont);
+  Font().SetColor(Palette::Black);
+  Font().SetSize(MenuFontPoints);
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) PrepareMenuPanel(*panel);
+  ScreenPpi = formkit::Screen.PixelsPerInch();
+  ScaleUnit = ScaleUnitFor(ScreenPpi);
+  SetCaption(GameCaption);
+
+  // Assigned grouped by property: heights, widths, lefts, tops.
+  const WelcomeLayout layout = WelcomeLayoutFor(ScaleUnit);
+  imgMess.SetHeight(layout.imgMess.Height);
+  imgBadge.SetHeight(layout.imgBadge.Height);
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetHeight(layout.H);
+  imgBadge.SetWidth(layout.imgBadge.Width);
+  imgMess.SetWidth(layout.imgMess.Width);
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetWidth(layout.W);
+  imgBadge.SetLeft(layout.imgBadge.Left);
+  imgMess.SetLeft(layout.imgMess.Left);
+  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetLeft(layout.M);
+  imgBadge.SetTop(layout.M);
+  imgMess.SetTop(layout.M);
+  pan01.SetTop(2 * layout.M + layout.H);
+  pan02.SetTop(pan01.Top() + layout.M + pan01.Height());
+  pan03.SetTop(pan02.Top() + layout.M + pan02.Height());
+
+  DrawTitle();
+  DrawBadge();
+}
+
+void TformWelcome::DrawTitle() {
+  formkit::DrawingCanvas& canvas = imgMess.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.Rectangle(0, 0, imgMess.Width(), imgMess.Height());
+  canvas.Font().SetName(DrawingFont);
+  canvas.Font().SetColor(Palette::Black);
+  canvas.Font().SetSize(DrawingFontPoints);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  const int x = CentredOffset(imgMess.Width(), canvas.TextWidth(GameCaption));
+  canvas.TextOut(x, 2 * MarginOf(ScaleUnit), GameCaption);
+}
+
+void TformWelcome::DrawBadge() {
+  const BadgeGeometry badge = BadgeGeometryFor(imgBadge.Height(), ScreenPpi);
+  const auto [S, Y1, Y2, D, N, K1, K2, FH] = badge;
+  formkit::DrawingCanvas& canvas = imgBadge.Canvas();
+  canvas.Brush().SetColor(Palette::White);
+  canvas.FillRect(0, 0, S, S);
+  canvas.Rectangle(0, 0, S, S);
+  canvas.Line(0, Y1, S, Y1);
+  canvas.Line(0, Y2, S, Y2);
+  for (std::int32_t i = 1; i <= K1; ++i) canvas.Line(i * D, Y1, i * D, Y2);
+  for (std::int32_t j = 1; j <= K2; ++j) {
+    const std::int32_t x = S - 1 - j * D;
+    canvas.Line(x, Y1, x, Y2);
+  }
+  canvas.Font().SetHeight(FH);
+  canvas.Font().SetName(DrawingFont);
+  canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+  canvas.TextOut(CentredOffset(S, canvas.TextWidth(BadgeMaker)), 1, BadgeMaker);
+  canvas.TextOut(CentredOffset(S, canvas.TextWidth(BadgeYear)), Y2 + 1, BadgeYear);
+}
+
+void TformWelcome::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
+  SetCaption(IntToStr(Key));
+  if (Key == KeyEnter) DoContinue();
+  else if (Key == KeyEscape) Application::Instance().Terminate();
+  else if (Key == KeyC) DoClear();
+}
+
+void TformWelcome::DoContinue() {
+  formWelcome->Hide();
+  FormMess->ShowModal();
+  pan02.SetEnabled(true);
+  formWelcome->Show();
+}
+
+void TformWelcome::DoClear() {
+  BoardResetPending = true;
+  pan02.SetEnabled(false);
+}
+
+void TformWelcome::pan01Click() { DoContinue(); }
+void TformWelcome::pan02Click() { DoClear(); }
+void TformWelcome::pan03Click() { Application::Instance().Terminate(); }
+void TformWelcome::pan01MouseEnter() { MenuPanelEnter(pan01); }
+void TformWelcome::pan02MouseEnter() { MenuPanelEnter(pan02); }
+void TformWelcome::pan03MouseEnter() { MenuPanelEnter(pan03); }
+void TformWelcome::pan01MouseLeave() { MenuPanelLeave(pan01); }
+void TformWelcome::pan02MouseLeave() { MenuPanelLeave(pan02); }
+void TformWelcome::pan03MouseLeave() { MenuPanelLeave(pan03); }

@@ -1,0 +1,38 @@
+// The welcome window's layout and badge arithmetic.
+#include "welcome_layout.h"
+
+#include <tuple>
+
+#include "units.h"
+#include "window_text.h"
+
+WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit) {
+  WelcomeLayout layout;
+  layout.M = MarginOf(scaleUnit);
+  layout.W = DesignWidth - 2 * layout.M;
+  layout.H = Trunc((DesignHeight - 5.0 * layout.M) / 4);
+  layout.E = DesignLength(layout.H, scaleUnit);
+  const auto [M, W, H, E] = std::tuple{layout.M, layout.W, layout.H, layout.E};
+  layout.imgBadge = {M, M, E, E};
+  // The title starts after one row height, not after the badge's own width.
+  layout.imgMess = {2 * M + H, M, DesignLength(W - H - M, scaleUnit), E};
+  layout.pan01 = {M, 2 * M + H, W, H};
+  layout.pan02 = {M, layout.pan01.Top + M + layout.pan01.Height, W, H};
+  layout.pan03 = {M, layout.pan02.Top + M + layout.pan02.Height, W, H};
+  return layout;
+}
+
+BadgeGeometry BadgeGeometryFor(std::int32_t side, std::int32_t screenPpi) {
+  BadgeGeometry badge;
+  badge.S = side;
+  badge.Y1 = Round(side * 0.33);
+  badge.Y2 = Round(side * 0.67);
+  badge.D = Trunc(2.0 * screenPpi / 96);
+  badge.FH = Trunc(badge.Y1 * 0.9);
+  // Below 48 pixels per inch the bars would stand 0 pixels apart: the badge has no bars.
+  if (badge.D < 1) return badge;
+  badge.N = Trunc(static_cast<double>(side) / badge.D) - 1;
+  badge.K1 = Trunc(badge.N * 0.7);
+  badge.K2 = badge.N - badge.K1 - 1;
+  return badge;
+}

@@ -1,0 +1,179 @@
+// The chain of screens driven through real key, mouse and close events: every way forward,
+// every way back, and every way the game ends.
+#include "game_fixture.h"
+
+#include "catalogue.h"
+
+namespace {
+char AnswerLetter(std::int32_t level) { return static_cast<char>(*AnswerKey(level)); }
+}  // namespace
+
+TEST_F(GameTest, StartUpShowsOnlyTheWelcomeWindowWithEverythingBehindItReady) {
+  player.On(formWelcome, "welcome first", [] {
+    EXPECT_EQ(formWelcome->Caption(), "Dark Ormel");
+    EXPECT_FALSE(formWelcome->pan02.Enabled());
+    EXPECT_EQ(TipNumber, 0);
+    EXPECT_TRUE(MapBoard().HoldsInvariant());
+    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_FALSE(BoardResetPending) << "the map's creation consumed the first reset request";
+    for (formkit::Form* form : {static_cast<formkit::Form*>(formWelcome), static_cast<formkit::Form*>(FormMess),
+                                static_cast<formkit::Form*>(FormMap), static_cast<formkit::Form*>(formMain)}) {
+      EXPECT_EQ(form->Caption(), "Dark Ormel");
+      EXPECT_EQ(form->Width(), 640);
+      EXPECT_EQ(form->Height(), 480);
+    }
+    EXPECT_EQ(QCoreApplication::applicationName(), "Ormel2024");
+    EXPECT_EQ(formWelcome->Widget()->windowTitle(), "Dark Ormel");
+    ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
+  });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
+  std::vector<std::int32_t> levelsShown;
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Enter); });
+  for (std::int32_t level = 0; level < RiddleCount; ++level) {
+    // Solving level 10 opens level 11 at once, without a request from the map.
+    if (level != 11)
+      player.On(FormMap, "map before " + std::to_string(level), [] {
+        EXPECT_TRUE(MapBoard().HoldsInvariant());
+        ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+      });
+    player.On(formMain, "puzzle " + std::to_string(level), [&levelsShown, level] {
+      levelsShown.push_back(PuzzleLevel);
+      EXPECT_EQ(PuzzleLevel, level);
+      // Shift does not matter: the key code is the letter's.
+      ScriptedPlayer::Key(formMain, LetterKey(AnswerLetter(level)),
+                          level % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+    });
+  }
+  player.On(FormMap, "map all cleared", [] {
+    EXPECT_TRUE(MapBoard().AtFinale());
+    ScriptedPlayer::Click(FormMap->imgMap.Widget(), {300, 200});
+  });
+  player.On(formMain, "finale", [&levelsShown] {
+    levelsShown.push_back(PuzzleLevel);
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  EXPECT_EQ(levelsShown, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
+  // The stack unwound through every waiting step: the welcome screen enabled Clear again.
+  EXPECT_TRUE(formWelcome->pan02.Enabled());
+  EXPECT_EQ(formkit::Application::Instance().ModalDepth(), 0);
+}
+
+TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_B); });
+  player.On(formMain, "wrong key", [] {
+    EXPECT_EQ(formMain->lblSuccess.Caption(), "no");
+    ScriptedPlayer::Key(formMain, Qt::Key_B);
+  });
+  player.On(FormMap, "map after wrong key", [] {
+    EXPECT_EQ(formMain->lblSuccess.Caption(), "no");
+    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    ScriptedPlayer::Key(FormMap, Qt::Key_Shift);  // a modifier alone opens the square too
+  });
+  player.On(formMain, "escape", [] {
+    // A click on a riddle does nothing: the window stays.
+    ScriptedPlayer::Click(formMain->imgMain.Widget(), {50, 50});
+    ScriptedPlayer::Click(formMain->Widget(), {3, 3});
+    EXPECT_TRUE(formMain->Widget()->isVisible());
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  player.On(FormMap, "map after escape", [] {
+    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    ScriptedPlayer::Click(FormMap->Widget(), {3, 3});  // the margin opens nothing
+    EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMap));
+    ScriptedPlayer::Click(FormMap->imgMap.Widget(), {10, 10});
+  });
+  player.On(formMain, "title-bar close", [] { formMain->Widget()->close(); });
+  player.On(FormMap, "map after close", [] {
+    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_EQ(MapBoard().Square(0, 0), Open);
+    FormMap->Widget()->close();
+  });
+  player.On(FormMess, "briefing after closing the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "welcome again", [] {
+    EXPECT_TRUE(formWelcome->pan02.Enabled());
+    formWelcome->Widget()->close();  // closing the main window ends the game
+  });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) {
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  for (std::int32_t level = 0; level < RiddleCount; ++level) {
+    if (level != 11) player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
+    player.On(formMain, "puzzle", [level] { ScriptedPlayer::Key(formMain, LetterKey(AnswerLetter(level))); });
+  }
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Return); });
+  player.On(formMain, "finale closed", [] {
+    EXPECT_EQ(PuzzleLevel, FinaleLevel);
+    EXPECT_EQ(formMain->GetCursor(), formkit::Cursor::HandPoint);
+    formMain->Widget()->close();
+  });
+  player.On(FormMap, "map after the finale", [] {
+    EXPECT_TRUE(MapBoard().AtFinale());
+    ScriptedPlayer::Key(FormMap, Qt::Key_A);
+  });
+  player.On(formMain, "finale clicked", [] {
+    EXPECT_EQ(PuzzleLevel, FinaleLevel);
+    ScriptedPlayer::Click(formMain->imgMain.Widget(), {100, 100});
+  });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Click(formWelcome->pan01.Widget(), {20, 20}); });
+  player.On(FormMess, "briefing", [] {
+    ScriptedPlayer::Key(FormMess, Qt::Key_T);
+    ScriptedPlayer::Click(FormMess->pan02.Widget(), {20, 20});
+    ScriptedPlayer::Key(FormMess, Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_EQ(TipNumber, 3);
+    ScriptedPlayer::Key(FormMess, Qt::Key_C);  // does nothing here
+    ScriptedPlayer::Click(FormMess->pan01.Widget(), {20, 20});
+  });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
+  player.On(formMain, "level 0", [] { ScriptedPlayer::Key(formMain, Qt::Key_A); });
+  player.On(FormMap, "map solved one", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
+  player.On(FormMess, "briefing back", [] {
+    EXPECT_EQ(TipNumber, 3);
+    ScriptedPlayer::Key(FormMess, Qt::Key_Return);
+  });
+  player.On(FormMap, "map kept", [] {
+    EXPECT_EQ(MapBoard().CursorLevel(), 1);
+    ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
+  });
+  player.On(FormMess, "briefing closes", [] { ScriptedPlayer::Click(FormMess->pan03.Widget(), {20, 20}); });
+  player.On(formWelcome, "clear", [] {
+    EXPECT_EQ(formWelcome->Caption(), "Dark Ormel") << "a click is not a key: the caption stays";
+    EXPECT_TRUE(formWelcome->pan02.Enabled());
+    ScriptedPlayer::Key(formWelcome, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(BoardResetPending);
+    EXPECT_FALSE(formWelcome->pan02.Enabled());
+    EXPECT_EQ(formWelcome->Caption(), "67");
+    ScriptedPlayer::Key(formWelcome, Qt::Key_Return);
+  });
+  player.On(FormMess, "briefing", [] {
+    EXPECT_EQ(TipNumber, 3) << "Clear leaves the tips alone";
+    ScriptedPlayer::Key(FormMess, Qt::Key_Return);
+  });
+  player.On(FormMap, "fresh map", [] {
+    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_EQ(MapBoard().Square(0, 0), Open);
+    EXPECT_FALSE(BoardResetPending);
+    ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
+  });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Click(formWelcome->pan03.Widget(), {20, 20}); });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}

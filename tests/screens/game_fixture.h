@@ -1,0 +1,46 @@
+// Starts the real game in this test process: the four windows created in their fixed order
+// on Qt's offscreen platform at 96 pixels per inch, exactly as the program starts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "form_main.h"
+#include "form_map.h"
+#include "form_mess.h"
+#include "form_welcome.h"
+#include "formkit.h"
+#include "scripted_player.h"
+#include "shared_state.h"
+#include "start_up.h"
+
+class GameTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    // The windows are process-wide, as in the program: one game per test process (CTest runs
+    // every test on its own).
+    static bool started = false;
+    ASSERT_FALSE(started) << "run one window test per process, e.g. with --gtest_filter";
+    started = true;
+    formkit::Screen.SetPixelsPerInch(96);
+    StartUp();
+  }
+
+  static Qt::Key LetterKey(char upper) { return static_cast<Qt::Key>(Qt::Key_A + (upper - 'A')); }
+
+  static QRgb Rgb(formkit::ColorRef color) {
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  }
+  // A pixel of a picture in its own logical coordinates.
+  static QRgb PixelAt(const QImage& bitmap, int x, int y) {
+    const qreal ratio = bitmap.devicePixelRatio();
+    return bitmap.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)) | 0xFF000000;
+  }
+  // The window as it shows on screen, controls included, in logical pixels.
+  static QImage WindowPicture(formkit::Form* form) {
+    return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  ScriptedPlayer player;
+};

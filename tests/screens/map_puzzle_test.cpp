@@ -1,0 +1,206 @@
+// The map and puzzle pictures at 96 pixels per inch, checked pixel by pixel at the places
+// their layouts give, while the real game is played.
+#include "game_fixture.h"
+
+#include <set>
+
+#include "catalogue.h"
+#include "palette.h"
+
+namespace {
+const QImage& MapPicture() { return FormMap->imgMap.Canvas().Bitmap(); }
+const QImage& PuzzlePicture() { return formMain->imgMain.Canvas().Bitmap(); }
+
+// Counts the pixels of a region (logical coordinates, right/bottom exclusive) that pass.
+template <class Test>
+int CountPixels(const QImage& picture, QRect region, Test test) {
+  int count = 0;
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x) count += test(GameTest::PixelAt(picture, x, y));
+  return count;
+}
+
+bool Bluish(QRgb p) { return qBlue(p) > 160 && qRed(p) < 100 && qGreen(p) < 100; }
+bool Greenish(QRgb p) { return qGreen(p) > 80 && qRed(p) < 60 && qBlue(p) < 60; }
+bool Reddish(QRgb p) { return qRed(p) > 160 && qGreen(p) < 100 && qBlue(p) < 100; }
+bool NotBlack(QRgb p) { return (p & 0xFFFFFF) != 0; }
+}  // namespace
+
+TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
+  const QRgb white = Rgb(Palette::White), black = Rgb(Palette::Black), pink = Rgb(Palette::Pink);
+  const QImage& map = MapPicture();
+  ASSERT_EQ(map.width(), 616);
+  ASSERT_EQ(map.height(), 456);
+  EXPECT_EQ(FormMap->imgMap.Left(), 12);
+  EXPECT_EQ(FormMap->imgMap.Top(), 12);
+  EXPECT_EQ(FormMap->Color(), Palette::ScreenBackground);
+  // Frame, then white between the frame and the squares.
+  EXPECT_EQ(PixelAt(map, 0, 0), black);
+  EXPECT_EQ(PixelAt(map, 615, 455), black);
+  EXPECT_EQ(PixelAt(map, 5, 5), white);
+  // Square (0,0) runs from (12,12) to (142,140), its outline on its first and last pixels.
+  EXPECT_EQ(PixelAt(map, 12, 50), black);
+  EXPECT_EQ(PixelAt(map, 141, 50), black);
+  EXPECT_EQ(PixelAt(map, 50, 12), black);
+  EXPECT_EQ(PixelAt(map, 50, 139), black);
+  EXPECT_EQ(PixelAt(map, 13, 13), pink);
+  EXPECT_EQ(PixelAt(map, 140, 138), pink);
+  EXPECT_EQ(PixelAt(map, 11, 50), white);
+  EXPECT_EQ(PixelAt(map, 142, 50), white);
+  EXPECT_EQ(PixelAt(map, 50, 140), white);
+  // The other eleven squares are locked.
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (c || r) {
+        EXPECT_EQ(PixelAt(map, 154 * c + 77, 152 * r + 76), black) << c << "," << r;
+      }
+  // Grid lines at x = 154, 308, 462 and y = 152, 304, one pixel wide.
+  for (int x : {154, 308, 462}) {
+    EXPECT_EQ(PixelAt(map, x, 5), black) << x;
+    EXPECT_EQ(PixelAt(map, x - 1, 5), white) << x;
+    EXPECT_EQ(PixelAt(map, x + 1, 5), white) << x;
+  }
+  for (int y : {152, 304}) {
+    EXPECT_EQ(PixelAt(map, 5, y), black) << y;
+    EXPECT_EQ(PixelAt(map, 5, y - 1), white) << y;
+    EXPECT_EQ(PixelAt(map, 5, y + 1), white) << y;
+  }
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  EXPECT_EQ(player.Play(), 0);
+}
+
+TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
+  const QRgb white = Rgb(Palette::White), black = Rgb(Palette::Black), pink = Rgb(Palette::Pink);
+  QImage before;
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [&before] {
+    before = MapPicture().copy();
+    ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+  });
+  player.On(formMain, "level 0", [] { ScriptedPlayer::Key(formMain, Qt::Key_A); });
+  player.On(FormMap, "map after level 0", [&] {
+    const QImage& map = MapPicture();
+    // "Po" in black inside the white square, nothing of it outside the square.
+    const QRect inside(13, 13, 128, 126);
+    EXPECT_GT(CountPixels(map, inside, [&](QRgb p) { return p == black; }), 50);
+    EXPECT_EQ(CountPixels(map, inside, [&](QRgb p) { return p == pink; }), 0);
+    EXPECT_EQ(PixelAt(map, 16, 16), white);
+    EXPECT_EQ(PixelAt(map, 154 + 77, 76), pink);
+    EXPECT_EQ(PixelAt(map, 77, 152 + 76), pink);
+    // Nothing else in the picture changed.
+    int changedOutside = 0;
+    for (int y = 0; y < map.height(); ++y)
+      for (int x = 0; x < map.width(); ++x) {
+        const bool changedSquare = QRect(12, 12, 130, 128).contains(x, y) ||
+                                   QRect(166, 12, 130, 128).contains(x, y) ||
+                                   QRect(12, 164, 130, 128).contains(x, y);
+        if (!changedSquare && PixelAt(map, x, y) != PixelAt(before, x, y)) ++changedOutside;
+      }
+    EXPECT_EQ(changedOutside, 0);
+    // A failed puzzle leaves the picture as it is.
+    before = map.copy();
+    ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+  });
+  player.On(formMain, "level 1 failed", [] { ScriptedPlayer::Key(formMain, Qt::Key_A); });
+  player.On(FormMap, "map unchanged", [&] {
+    EXPECT_EQ(MapPicture(), before);
+    ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
+  });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+TEST_F(GameTest, PuzzleWindowShowsARiddleInWhiteOnBlackInsideAPinkMargin) {
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
+  player.On(formMain, "level 0", [] {
+    const QImage window = WindowPicture(formMain);
+    const QRgb pink = Rgb(Palette::Pink), black = Rgb(Palette::Black), white = Rgb(Palette::White);
+    EXPECT_EQ(formMain->imgMain.Left(), 12);
+    EXPECT_EQ(formMain->imgMain.Width(), 616);
+    EXPECT_EQ(formMain->imgMain.Height(), 456);
+    for (QPoint margin : {QPoint(5, 5), QPoint(634, 474), QPoint(5, 300), QPoint(630, 100)})
+      EXPECT_EQ(window.pixel(margin) | 0xFF000000, pink) << margin.x() << "," << margin.y();
+    const QImage& picture = PuzzlePicture();
+    EXPECT_EQ(PixelAt(picture, 5, 300), black);
+    // Text starts 24 pixels in: nothing white left of it.
+    EXPECT_EQ(CountPixels(picture, QRect(0, 0, 23, 456), NotBlack), 0);
+    // The top line (the sign) lies 12 pixels down; all seven lines have text.
+    const int h = formMain->imgMain.Canvas().TextHeight(PuzzleLines(0)[0]);
+    for (int n = 1; n <= 7; ++n) {
+      const int top = n * 12 + (n - 1) * h;
+      EXPECT_GT(CountPixels(picture, QRect(24, top, 560, h), [&](QRgb p) { return p == white; }), 20) << n;
+    }
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+// Levels the map never asks for, shown through the labels directly: they must neither crash
+// nor be solvable.
+TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem) {
+  const struct { const char* label; bool fallbackDrawn; } cases[] = {
+      {"12", false}, {"14", false}, {"-1", true}, {"not a number", true}, {"", true}};
+  for (const auto& c : cases) {
+    player.On(formWelcome, std::string("show ") + c.label, [c] {
+      formWelcome->Hide();
+      formMain->lblLevel.SetCaption(c.label);
+      formMain->lblSuccess.SetCaption("no");
+      formMain->ShowModal();
+      EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << c.label;
+      formWelcome->Show();
+    });
+    player.On(formMain, std::string("judge ") + c.label, [c] {
+      const int lit = CountPixels(PuzzlePicture(), QRect(1, 1, 614, 454), NotBlack);
+      if (c.fallbackDrawn) {
+        EXPECT_GT(lit, 100) << c.label;
+      } else {
+        EXPECT_EQ(lit, 0) << c.label;
+      }
+      ScriptedPlayer::Click(formMain->imgMain.Widget(), {30, 30});
+      EXPECT_TRUE(formMain->Widget()->isVisible());
+      ScriptedPlayer::Key(formMain, Qt::Key_A);
+    });
+  }
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+}
+
+TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
+  player.On(formWelcome, "finale", [] {
+    formWelcome->Hide();
+    formMain->lblLevel.SetCaption("13");
+    formMain->ShowModal();
+  });
+  player.On(formMain, "look", [] {
+    const QImage& picture = PuzzlePicture();
+    const int h = formMain->imgMain.Canvas().TextHeight(PuzzleLines(FinaleLevel)[0]);
+    EXPECT_EQ(PixelAt(picture, 5, 300), Rgb(Palette::White));
+    bool (*const colours[3])(QRgb) = {Bluish, Greenish, Reddish};
+    for (int n = 1; n <= 7; ++n) {
+      const QRect band(24, n * 12 + (n - 1) * h, 580, h);
+      for (int k = 0; k < 3; ++k) {
+        const int count = CountPixels(picture, band, colours[k]);
+        if (k == (n - 1) % 3) {
+          EXPECT_GT(count, 20) << "line " << n;
+        } else {
+          EXPECT_EQ(count, 0) << "line " << n << " colour " << k;
+        }
+      }
+    }
+    EXPECT_EQ(formMain->imgMain.GetCursor(), formkit::Cursor::HandPoint);
+    ScriptedPlayer::Click(formMain->Widget(), {4, 4});  // a click on the margin ends the game
+  });
+  EXPECT_EQ(player.Play(), 0);
+  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  EXPECT_TRUE(formkit::Application::Instance().Terminated());
+}
