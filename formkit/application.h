@@ -44,9 +44,14 @@ class Application {
   Form* MainForm() const { return mainForm_; }
   const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
   // How many modal loops are running right now.
-  int ModalDepth() const;
+  int ModalDepth() const { return modalDepth_; }
+
+  // For tests only: forgets every form, the main form and the terminated state, so that
+  // the next test in the same process starts as a fresh program. Call with no loop running.
+  void ResetForTesting();
 
  private:
+  friend class Form;  // counts its modal loops
   Application() = default;
   void Adopt(std::unique_ptr<Form> form, bool derived);
 
@@ -55,6 +60,7 @@ class Application {
   bool terminated_ = false;
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;
+  int modalDepth_ = 0;
 };
 
 }  // namespace formkit

@@ -1,6 +1,7 @@
 // What every control on a form has: a place and size in client pixels, a pointer, visibility.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "types.h"
@@ -11,7 +12,8 @@ class Form;
 
 class Control {
  public:
-  virtual ~Control() = default;
+  // Takes its widget along, so the widget never calls back into a control that is gone.
+  virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
@@ -35,10 +37,12 @@ class Control {
   QWidget* Widget() const { return widget_; }
 
  protected:
-  explicit Control(QWidget* widget) : widget_(widget) {}
+  explicit Control(QWidget* widget) : widget_(widget), alive_(widget) {}
 
  private:
   QWidget* widget_;
+  // Cleared by Qt when the form's window took the widget with it first.
+  QPointer<QWidget> alive_;
   Cursor cursor_ = Cursor::Default;
 };
 

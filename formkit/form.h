@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+class QEventLoop;
+class QKeyEvent;
+
 #include "font_settings.h"
 #include "types.h"
 
@@ -62,6 +65,12 @@ class Form {
  private:
   friend class Application;
   class Window;
+  void PlaceOverMainForm();
+  void ApplyFont();
+  void ApplyWindowFlags();
+  void KeyPressed(const QKeyEvent& event);
+  void Clicked();
+
   std::unique_ptr<Window> window_;
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
@@ -70,6 +79,9 @@ class Form {
   BorderIcons borderIcons_ = SystemMenu | Minimize | Maximize;
   FormPosition position_ = FormPosition::Designed;
   Cursor cursor_ = Cursor::Default;
+  // The loop of a running ShowModal, and whether Close came before the loop got going.
+  QEventLoop* modalLoop_ = nullptr;
+  bool closeRequested_ = false;
 };
 
 }  // namespace formkit

@@ -23,6 +23,7 @@ class Image : public Control {
  private:
   friend class DrawingCanvas;
   void BitmapChanged();
+  qreal DevicePixelRatio() const;
 
   std::unique_ptr<DrawingCanvas> canvas_;
 };

@@ -1,0 +1,157 @@
+// Drawing on an image's bitmap: whole logical pixels for shapes, Qt's text for text.
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "image.h"
+#include "qt_bridge.h"
+
+namespace formkit {
+
+namespace {
+
+// QImage reports dotsPerMeter * 0.0254 as its logical dpi; 3780 rounds to 96, the density
+// point sizes are converted at, whatever the device pixel ratio.
+constexpr int kDotsPerMeterAt96Dpi = 3780;
+
+const QColor kPen = Qt::black;
+
+// Measures fonts when there is no bitmap (an image of no size): same logical dpi.
+const QPaintDevice& Reference96Dpi() {
+  static const QImage reference = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    return image;
+  }();
+  return reference;
+}
+
+// Shapes are filled rectangles on whole logical pixels, with no antialiasing, so that at
+// any integer device pixel ratio each logical pixel is a solid block of device pixels.
+template <class Draw>
+bool PaintOn(QImage& bitmap, Draw&& draw) {
+  if (bitmap.isNull()) return false;
+  QPainter painter(&bitmap);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  draw(painter);
+  return true;
+}
+
+}  // namespace
+
+void BrushSettings::SetColor(ColorRef color) {
+  color_ = color;
+  style_ = BrushStyle::Solid;
+}
+
+DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, qreal devicePixelRatio)
+    : owner_(owner) {
+  if (width <= 0 || height <= 0) return;
+  bitmap_ = QImage(int(std::lround(width * devicePixelRatio)),
+                   int(std::lround(height * devicePixelRatio)), QImage::Format_RGB32);
+  bitmap_.setDevicePixelRatio(devicePixelRatio);
+  bitmap_.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  bitmap_.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  bitmap_.fill(Qt::white);
+}
+
+void DrawingCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  // A clear brush paints nothing, as a hollow brush does.
+  if (brush_.Style() == BrushStyle::Clear || x2 <= x1 || y2 <= y1) return;
+  const QColor colour = ToQColor(brush_.Color());
+  if (PaintOn(bitmap_, [&](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); }))
+    Changed();
+}
+
+void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 == x1 || y2 == y1) return;
+  const int w = x2 - x1;
+  const int h = y2 - y1;
+  const bool fill = brush_.Style() == BrushStyle::Solid;
+  const QColor colour = ToQColor(brush_.Color());
+  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+    if (fill) p.fillRect(QRect(x1, y1, w, h), colour);
+    p.fillRect(QRect(x1, y1, w, 1), kPen);
+    p.fillRect(QRect(x1, y2 - 1, w, 1), kPen);
+    p.fillRect(QRect(x1, y1, 1, h), kPen);
+    p.fillRect(QRect(x2 - 1, y1, 1, h), kPen);
+  });
+  if (painted) Changed();
+}
+
+void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
+  if (x1 == x2 && y1 == y2) return;  // the end point is excluded, so nothing is left
+  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+    if (y1 == y2) {  // straight lines in one piece
+      p.fillRect(QRect(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1), kPen);
+      return;
+    }
+    if (x1 == x2) {
+      p.fillRect(QRect(x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1)), kPen);
+      return;
+    }
+    // Bresenham, stopping just before the end point.
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (int x = x1, y = y1; x != x2 || y != y2;) {
+      p.fillRect(QRect(x, y, 1, 1), kPen);
+      const int twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (twice <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  });
+  if (painted) Changed();
+}
+
+void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
+  const QString string = ToQString(text);
+  const QFont font = QtFont();
+  const QColor ink = ToQColor(font_.Color());
+  const bool solid = brush_.Style() == BrushStyle::Solid;
+  const QColor background = ToQColor(brush_.Color());
+  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+    // Measured on the bitmap itself, so cell and letters agree at its dpi.
+    const QFontMetrics metrics(font, &bitmap_);
+    if (solid) p.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), background);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QPoint(x, y + metrics.ascent()), string);
+  });
+  if (painted) Changed();
+}
+
+int DrawingCanvas::TextWidth(const std::string& text) const {
+  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  return QFontMetrics(QtFont(), device).horizontalAdvance(ToQString(text));
+}
+
+int DrawingCanvas::TextHeight(const std::string&) const {
+  // The cell height, the same for every text in the font.
+  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  return QFontMetrics(QtFont(), device).height();
+}
+
+QFont DrawingCanvas::QtFont() const {
+  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  return ToQFont(font_, QFont(), device);
+}
+
+void DrawingCanvas::Changed() { owner_.BitmapChanged(); }
+
+}  // namespace formkit

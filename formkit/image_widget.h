@@ -1,0 +1,24 @@
+// The Qt widget behind an image: paints the image's bitmap and reports clicks.
+#pragma once
+
+#include <QWidget>
+
+namespace formkit {
+
+class Image;
+
+class ImageWidget : public QWidget {
+ public:
+  ImageWidget(Image& image, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Image& image_;
+  bool pressed_ = false;
+};
+
+}  // namespace formkit

@@ -1,0 +1,65 @@
+// The Qt widget behind a panel: bevel, colour, caption, clicks and hover.
+#include "panel_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "panel.h"
+#include "qt_bridge.h"
+
+namespace formkit {
+
+PanelWidget::PanelWidget(formkit::Panel& panel, QWidget* parent) : QFrame(parent), panel_(panel) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(2);
+  setFocusPolicy(Qt::NoFocus);  // keys belong to the form
+}
+
+void PanelWidget::SetCaption(const QString& caption) {
+  caption_ = caption;
+  update();
+}
+
+void PanelWidget::SetTakesClicks(bool takesClicks) {
+  takesClicks_ = takesClicks;
+  pressed_ = false;
+  update();
+}
+
+void PanelWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(panel_.Color()));
+  drawFrame(&painter);
+  // The font is the form's, inherited; a panel that takes no clicks reads greyed.
+  painter.setPen(palette().color(takesClicks_ ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+  painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+void PanelWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) pressed_ = true;
+  event->accept();  // never handed on to the form as a click on its bare area
+}
+
+void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  // A click is a press and a release both on the panel, as with a button.
+  const bool click = pressed_ && takesClicks_ && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click) {
+    if (auto handler = panel_.OnClick) handler();
+  }
+}
+
+void PanelWidget::enterEvent(QEnterEvent* event) {
+  QFrame::enterEvent(event);
+  if (auto handler = panel_.OnMouseEnter) handler();
+}
+
+void PanelWidget::leaveEvent(QEvent* event) {
+  QFrame::leaveEvent(event);
+  if (auto handler = panel_.OnMouseLeave) handler();
+}
+
+}  // namespace formkit

@@ -1,0 +1,37 @@
+// The Qt widget behind a panel: draws the raised bevel, colour and caption; turns clicks
+// and the pointer's comings and goings into the panel's events.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+namespace formkit {
+
+class Panel;
+
+class PanelWidget : public QFrame {
+ public:
+  PanelWidget(formkit::Panel& panel, QWidget* parent);
+
+  const QString& Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  bool TakesClicks() const { return takesClicks_; }
+  void SetTakesClicks(bool takesClicks);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  formkit::Panel& panel_;  // qualified: QFrame has a Panel of its own
+  QString caption_;
+  // Our own enabled flag rather than QWidget::setEnabled: clicks are ignored here while
+  // hover keeps working whatever Qt does with disabled widgets.
+  bool takesClicks_ = true;
+  bool pressed_ = false;
+};
+
+}  // namespace formkit

@@ -1,0 +1,304 @@
+// Forms: caption, colour, size and borders, font, pointer, OnShow, keys, clicks, placing,
+// closing, and the application's lifecycle around them.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWindow>
+
+#include "window_test.h"
+
+namespace formkit::test {
+namespace {
+
+class FormTest : public WindowTest {};
+
+TEST_F(FormTest, CaptionIsExactlyWhatWasSetEvenWithAnApplicationTitle) {
+  App().SetTitle("Test Program");
+  Form form;
+  const std::string caption = "Stufe 1 \xE2\x80\x94 \xC3\x9C" "bersicht";  // UTF-8
+  form.SetCaption(caption);
+  form.Show();
+  EXPECT_EQ(form.Caption(), caption);
+  EXPECT_EQ(form.Widget()->windowTitle(), QString::fromUtf8(caption.c_str()));
+  ASSERT_NE(form.Widget()->windowHandle(), nullptr);
+  EXPECT_EQ(form.Widget()->windowHandle()->title(), QString::fromUtf8(caption.c_str()));
+  EXPECT_EQ(QCoreApplication::applicationName(), "Test Program");
+}
+
+TEST_F(FormTest, ColorIsBlueGreenRedAndPaintsTheBackground) {
+  const struct {
+    ColorRef color;
+    QColor expected;
+  } cases[] = {{0x0000FF, QColor(255, 0, 0)}, {0xFF0000, QColor(0, 0, 255)},
+               {0x00FF00, QColor(0, 255, 0)}, {0x336699, QColor(0x99, 0x66, 0x33)}};
+  for (const auto& c : cases) {
+    Form form(40, 30);
+    form.SetColor(c.color);
+    const QImage shot = form.Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20, 15), c.expected) << std::hex << c.color;
+    EXPECT_EQ(form.Color(), c.color);
+  }
+}
+
+TEST_F(FormTest, KeepsItsClientSizeAndBorderIconsBecomeTitleBarButtons) {
+  Form defaultForm;
+  EXPECT_EQ(defaultForm.Width(), 640);
+  EXPECT_EQ(defaultForm.Height(), 480);
+
+  Form form(320, 200);
+  form.SetBorderStyle(BorderStyle::Single);
+  form.SetBorderIcons(SystemMenu | Minimize);
+  form.Show();
+  QWidget* window = form.Widget();
+  EXPECT_EQ(window->size(), QSize(320, 200));
+  EXPECT_EQ(window->minimumSize(), QSize(320, 200));
+  EXPECT_EQ(window->maximumSize(), QSize(320, 200));
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(window->isVisible()) << "changing the border keeps a shown window shown";
+
+  form.SetBorderIcons(SystemMenu);
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_EQ(form.Width(), 320);
+}
+
+TEST_F(FormTest, FontReachesPanelsMadeBeforeAndAfterTheChange) {
+  Form form;
+  Panel before(form, "before");
+  form.Font().SetName("Liberation Serif");
+  form.Font().SetSize(17);
+  Panel after(form, "after");
+  for (const Panel* panel : {&before, &after}) {
+    EXPECT_EQ(panel->Widget()->font().family(), "Liberation Serif");
+    EXPECT_EQ(panel->Widget()->font().pointSize(), 17);
+  }
+}
+
+TEST_F(FormTest, CursorIsTheWindowsPointer) {
+  Form form;
+  form.SetCursor(Cursor::HandPoint);
+  EXPECT_EQ(form.Widget()->cursor().shape(), Qt::PointingHandCursor);
+  form.SetCursor(Cursor::Default);
+  EXPECT_EQ(form.Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FormTest, OnShowFiresOnEachShowFromHiddenBeforeTheWindowAppears) {
+  Form form;
+  std::vector<bool> visibleDuringOnShow;
+  form.OnShow = [&] { visibleDuringOnShow.push_back(form.Widget()->isVisible()); };
+  form.Show();
+  form.Show();  // already shown: no new OnShow
+  form.Hide();
+  EXPECT_FALSE(form.Widget()->isVisible());
+  form.Show();
+  EXPECT_TRUE(form.Widget()->isVisible());
+  EXPECT_EQ(visibleDuringOnShow, (std::vector<bool>{false, false}));
+}
+
+// Every key that reaches the window goes to OnKeyDown, also Tab (which Qt would spend on
+// focus), repeats, and keys with no code.
+TEST_F(FormTest, EveryKeyReachesOnKeyDown) {
+  Form form;
+  Panel panel(form, "p");
+  panel.SetBounds(0, 0, 100, 100);
+  struct Seen {
+    VirtualKey key;
+    bool shift;
+  };
+  std::vector<Seen> seen;
+  form.OnKeyDown = [&](VirtualKey& key, ShiftState shift) { seen.push_back({key, shift.shift}); };
+  form.Show();
+
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+  QKeyEvent noCode(QEvent::KeyPress, Qt::Key_VolumeUp, Qt::NoModifier);
+  QKeyEvent shiftA(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
+  for (QKeyEvent* event : {&tab, &repeat, &noCode, &shiftA})
+    QApplication::sendEvent(form.Widget(), event);
+  // Through Qt's own delivery: the panel must not have taken the focus.
+  QTest::keyClick(form.Widget()->windowHandle(), Qt::Key_Escape);
+
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].key, 9);
+  EXPECT_EQ(seen[1].key, 37);
+  EXPECT_EQ(seen[2].key, 0);
+  EXPECT_EQ(seen[3].key, 65);
+  EXPECT_TRUE(seen[3].shift);
+  EXPECT_EQ(seen[4].key, 27);
+  EXPECT_EQ(panel.Widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(FormTest, OnClickIsALeftClickOutsideEveryControl) {
+  Form form(200, 200);
+  Panel panel(form);
+  panel.SetBounds(10, 10, 50, 50);
+  Image image(form);
+  image.SetBounds(100, 100, 50, 50);
+  Label label(form, "shown", true);  // a QLabel hands its mouse presses on to the window
+  label.SetBounds(10, 150, 60, 30);
+  int formClicks = 0, panelClicks = 0, imageClicks = 0;
+  form.OnClick = [&] { ++formClicks; };
+  panel.OnClick = [&] { ++panelClicks; };
+  image.OnClick = [&] { ++imageClicks; };
+  form.Show();
+  QWindow* window = form.Widget()->windowHandle();
+
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(80, 80));
+  QTest::mouseClick(window, Qt::RightButton, {}, QPoint(80, 80));
+  EXPECT_EQ(formClicks, 1);
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, 30));
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(120, 120));
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 160));
+  EXPECT_EQ(formClicks, 1);
+  EXPECT_EQ(panelClicks, 1);
+  EXPECT_EQ(imageClicks, 1);
+}
+
+TEST_F(FormTest, CentredOverTheMainFormWhenShown) {
+  Form* main = nullptr;
+  Form* other = nullptr;
+  App().CreateForm(main);
+  App().CreateForm(other);
+  main->Widget()->move(200, 150);
+  main->Show();
+  other->Widget()->resize(200, 100);  // a smaller window, to see it centred
+  other->SetPosition(FormPosition::MainFormCenter);
+  other->Show();
+  const QPoint mainCentre = main->Widget()->frameGeometry().center();
+  const QPoint otherCentre = other->Widget()->frameGeometry().center();
+  EXPECT_LE((mainCentre - otherCentre).manhattanLength(), 2)
+      << mainCentre.x() << "," << mainCentre.y() << " vs " << otherCentre.x() << ","
+      << otherCentre.y();
+  // A window of the main form's size lands exactly on it, not a pixel off.
+  Form* twin = nullptr;
+  App().CreateForm(twin);
+  twin->SetPosition(FormPosition::MainFormCenter);
+  twin->Show();
+  EXPECT_EQ(twin->Widget()->frameGeometry(), main->Widget()->frameGeometry());
+}
+
+TEST_F(FormTest, CloseOrTheTitleBarHidesAnOrdinaryFormWithoutDestroyingIt) {
+  Form* main = nullptr;
+  Form* other = nullptr;
+  App().CreateForm(main);
+  App().CreateForm(other);
+  for (bool titleBar : {false, true}) {
+    other->Show();
+    if (titleBar)
+      EXPECT_FALSE(other->Widget()->close()) << "Qt must not close it itself";
+    else
+      other->Close();
+    EXPECT_FALSE(other->Widget()->isVisible());
+    EXPECT_FALSE(App().Terminated());
+  }
+  other->Show();  // still usable
+  EXPECT_TRUE(other->Widget()->isVisible());
+}
+
+TEST_F(FormTest, RunShowsTheMainFormAndClosingItEndsTheProgram) {
+  Form* main = nullptr;
+  App().CreateForm(main);
+  Trace trace;
+  main->OnShow = [&] {
+    trace.push_back("shown");
+    Later([&] {
+      trace.push_back("running");
+      main->Close();
+    });
+  };
+  EXPECT_EQ(App().Run(), 0);
+  trace.push_back("returned");
+  EXPECT_EQ(trace, (Trace{"shown", "running", "returned"}));
+  EXPECT_TRUE(App().Terminated());
+  EXPECT_EQ(App().Run(), 0) << "a terminated program does not run again";
+}
+
+TEST_F(FormTest, TitleBarCloseOfTheMainFormEndsTheProgram) {
+  Form* main = nullptr;
+  App().CreateForm(main);
+  main->OnShow = [&] { Later([&] { main->Widget()->close(); }); };
+  EXPECT_EQ(App().Run(), 0);
+  EXPECT_TRUE(App().Terminated());
+}
+
+// Hiding every window, or closing the last one, must not end the main loop: the next
+// screen often hides the previous one before it shows.
+TEST_F(FormTest, NoVisibleWindowIsNoReasonToQuit) {
+  Form* main = nullptr;
+  Form* other = nullptr;
+  App().CreateForm(main);
+  App().CreateForm(other);
+  Trace trace;
+  main->OnShow = [&] {
+    Later([&] {
+      other->Show();
+      main->Hide();
+      other->Widget()->close();  // the last visible window
+      trace.push_back("all hidden");
+      // Two turns of the loop: a quit Qt posted would have been handled by then.
+      Later([&] {
+        Later([&] {
+          trace.push_back("still running");
+          App().Terminate();
+        });
+      });
+    });
+  };
+  EXPECT_EQ(App().Run(), 0);
+  EXPECT_EQ(trace, (Trace{"all hidden", "still running"}));
+  EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+struct Designed : Form {
+  Designed() { OnCreate = [this] { created = true; }; }
+  bool created = false;
+};
+
+// Looks, from OnCreate, at the reference CreateForm was given.
+struct SelfChecking : Form {
+  static inline SelfChecking** reference = nullptr;
+  SelfChecking() { OnCreate = [this] { sawItself = reference && *reference == this; }; }
+  bool sawItself = false;
+};
+
+TEST_F(FormTest, CreateFormStoresTheReferenceBeforeOnCreateAndTheFirstIsMain) {
+  SelfChecking* first = nullptr;
+  SelfChecking* second = nullptr;
+  SelfChecking::reference = &first;
+  App().CreateForm(first);
+  SelfChecking::reference = &second;
+  App().CreateForm(second);
+  SelfChecking::reference = nullptr;
+  EXPECT_TRUE(first->sawItself);
+  EXPECT_TRUE(second->sawItself);
+  EXPECT_EQ(App().MainForm(), first);
+  ASSERT_EQ(App().Forms().size(), 2u);
+  EXPECT_EQ(App().Forms()[1].get(), second);
+}
+
+TEST_F(FormTest, PlainFormsAreRefusedWhenDerivedFormsAreRequired) {
+  RequireDerivedFormResource = true;
+  Form* plain = nullptr;
+  App().CreateForm(plain);
+  Designed* designed = nullptr;
+  App().CreateForm(designed);
+  RequireDerivedFormResource = false;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(App().MainForm(), designed) << "the refused form is not the main form";
+  EXPECT_TRUE(designed->created);
+  plain->Show();  // the refused form is still a valid object
+  EXPECT_TRUE(plain->Widget()->isVisible());
+}
+
+TEST_F(FormTest, ScreenDensityIsThePlatformsUnlessOverridden) {
+  EXPECT_EQ(Screen.PixelsPerInch(), 96);  // the offscreen platform's logical density
+  Screen.SetPixelsPerInch(144);
+  EXPECT_EQ(Screen.PixelsPerInch(), 144);
+  Screen.SetPixelsPerInch(0);
+  EXPECT_EQ(Screen.PixelsPerInch(), 96);
+}
+
+}  // namespace
+}  // namespace formkit::test

@@ -1,0 +1,109 @@
+// The canvas at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): twice the device pixels,
+// every logical pixel a solid 2x2 block, text the same logical size as at a ratio of 1.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
+
+#include "window_test.h"
+
+namespace formkit::test {
+namespace {
+
+class HiDpiTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_EQ(form_.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  }
+  Form form_;
+};
+
+TEST_F(HiDpiTest, WindowsKeepTheirLogicalSize) {
+  EXPECT_EQ(form_.Width(), 640);
+  EXPECT_EQ(form_.Height(), 480);
+  form_.Show();
+  EXPECT_EQ(form_.Widget()->grab().toImage().size(), QSize(1280, 960));
+}
+
+TEST_F(HiDpiTest, BitmapHasTwiceTheDevicePixelsAndStillNinetySixDpi) {
+  Image image(form_);
+  image.SetBounds(0, 0, 30, 20);
+  const QImage& bitmap = image.Canvas().Bitmap();
+  EXPECT_EQ(bitmap.size(), QSize(60, 40));
+  EXPECT_EQ(bitmap.devicePixelRatio(), 2.0);
+  EXPECT_EQ(bitmap.deviceIndependentSize(), QSizeF(30, 20));
+  EXPECT_EQ(bitmap.logicalDpiY(), 96);
+}
+
+// Every device pixel is exactly white, black or the fill, and equals the other three of
+// its 2x2 block: nothing blurred, nothing half a logical pixel off.
+TEST_F(HiDpiTest, ShapesLandOnWholeDevicePixels) {
+  Image image(form_);
+  image.SetBounds(0, 0, 24, 20);
+  DrawingCanvas& canvas = image.Canvas();
+  canvas.Brush().SetColor(0x3366CC);
+  canvas.Rectangle(3, 4, 13, 11);
+  canvas.Line(1, 18, 22, 13);
+  canvas.Line(20, 0, 20, 9);
+  canvas.FillRect(15, 12, 18, 14);
+  const QImage& bitmap = canvas.Bitmap();
+  const QColor white(255, 255, 255), black(0, 0, 0), fill(0xCC, 0x66, 0x33);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const QColor colour = bitmap.pixelColor(x, y);
+      ASSERT_TRUE(colour == white || colour == black || colour == fill) << x << "," << y;
+      ASSERT_EQ(colour, bitmap.pixelColor(x & ~1, y & ~1)) << x << "," << y;
+    }
+  }
+  // The rectangle's frame in logical pixels: first column 3, last column 12.
+  EXPECT_EQ(bitmap.pixelColor(2 * 3, 2 * 6), black);
+  EXPECT_EQ(bitmap.pixelColor(2 * 12 + 1, 2 * 6 + 1), black);
+  EXPECT_EQ(bitmap.pixelColor(2 * 13, 2 * 6), white);
+  EXPECT_EQ(bitmap.pixelColor(2 * 8, 2 * 7), fill);
+  EXPECT_EQ(bitmap.pixelColor(2 * 20, 2 * 8), black);
+  EXPECT_EQ(bitmap.pixelColor(2 * 20, 2 * 9), white) << "the line's end point";
+}
+
+// The ink of "H" from top to bottom, in rows of the image.
+int InkHeight(const QImage& image) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+// 32 points is 42.67 logical pixels to the em whatever the ratio: compare with the same
+// text drawn by Qt on a plain 96-dpi image at a ratio of 1.
+TEST_F(HiDpiTest, ThirtyTwoPointTextHasTheSameLogicalSizeAsAtRatioOne) {
+  Image image(form_);
+  image.SetBounds(0, 0, 120, 80);
+  DrawingCanvas& canvas = image.Canvas();
+  canvas.Font().SetName("Liberation Mono");
+  canvas.Font().SetSize(32);
+  canvas.TextOut(4, 4, "H");
+
+  QImage reference(120, 80, QImage::Format_RGB32);
+  reference.setDotsPerMeterX(3780);
+  reference.setDotsPerMeterY(3780);
+  reference.fill(Qt::white);
+  QFont font("Liberation Mono");
+  font.setPointSize(32);
+  {
+    QPainter painter(&reference);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(4, 4 + QFontMetrics(font, &reference).ascent()), "H");
+  }
+  const int referenceInk = InkHeight(reference);
+  ASSERT_GT(referenceInk, 20);
+  EXPECT_NEAR(InkHeight(canvas.Bitmap()), 2 * referenceInk, 2);
+  EXPECT_EQ(canvas.TextHeight("H"), QFontMetrics(font, &reference).height());
+  EXPECT_EQ(canvas.TextWidth("H"), QFontMetrics(font, &reference).horizontalAdvance("H"));
+}
+
+}  // namespace
+}  // namespace formkit::test

@@ -1,0 +1,152 @@
+// Panels, labels and controls: clicks, hover while disabled, painting, visibility, lifetime.
+#include <QEnterEvent>
+#include <QTest>
+#include <QWindow>
+
+#include "window_test.h"
+
+namespace formkit::test {
+namespace {
+
+class PanelTest : public WindowTest {};
+
+TEST_F(PanelTest, ALeftClickFiresOnClickOnlyWhenEnabledAndReleasedInside) {
+  const struct {
+    bool enabled;
+    Qt::MouseButton button;
+    QPoint release;
+    int expected;
+  } cases[] = {
+      {true, Qt::LeftButton, QPoint(20, 20), 1},
+      {false, Qt::LeftButton, QPoint(20, 20), 0},
+      {true, Qt::RightButton, QPoint(20, 20), 0},
+      {true, Qt::LeftButton, QPoint(150, 150), 0},  // dragged off before letting go
+  };
+  for (const auto& c : cases) {
+    Form form(200, 200);
+    Panel panel(form, "go");
+    panel.SetBounds(10, 10, 60, 40);
+    panel.SetEnabled(c.enabled);
+    int clicks = 0;
+    panel.OnClick = [&] { ++clicks; };
+    int formClicks = 0;
+    form.OnClick = [&] { ++formClicks; };
+    form.Show();
+    QWindow* window = form.Widget()->windowHandle();
+    QTest::mousePress(window, c.button, {}, QPoint(20, 20));
+    QTest::mouseRelease(window, c.button, {}, c.release);
+    EXPECT_EQ(clicks, c.expected) << "enabled " << c.enabled << " button " << c.button;
+    EXPECT_EQ(formClicks, 0) << "a press on a panel is never the form's click";
+  }
+}
+
+// A panel that takes no clicks still hears the pointer come and go (through Qt's own
+// delivery of window-system pointer moves).
+TEST_F(PanelTest, PointerComingAndGoingIsHeardWhetherEnabledOrNot) {
+  for (bool enabled : {true, false}) {
+    Form form(200, 200);
+    Panel panel(form, "hover");
+    panel.SetBounds(50, 50, 60, 40);
+    panel.SetEnabled(enabled);
+    Trace trace;
+    panel.OnMouseEnter = [&] { trace.push_back("enter"); };
+    panel.OnMouseLeave = [&] { trace.push_back("leave"); };
+    form.Show();
+    QWindow* window = form.Widget()->windowHandle();
+    QTest::mouseMove(window, QPoint(10, 10));
+    QTest::mouseMove(window, QPoint(70, 60));
+    QTest::mouseMove(window, QPoint(75, 65));
+    QTest::mouseMove(window, QPoint(150, 150));
+    EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "enabled " << enabled;
+    EXPECT_EQ(panel.Enabled(), enabled);
+  }
+}
+
+// The colour fills the whole inside of the bevel; the caption is drawn over it, greyed
+// when the panel takes no clicks.
+TEST_F(PanelTest, PaintsItsColourBevelAndCaption) {
+  Form form(200, 200);
+  form.Font().SetName("Liberation Sans");
+  form.Font().SetSize(20);
+  Panel panel(form);
+  panel.SetBounds(0, 0, 120, 60);
+  panel.SetColor(0xFFFFFF);
+  panel.SetColor(0x0000FF);
+  const QImage plain = panel.Widget()->grab().toImage();
+  EXPECT_EQ(plain.pixelColor(60, 30), QColor(255, 0, 0));
+  EXPECT_EQ(plain.pixelColor(4, 4), QColor(255, 0, 0));
+  EXPECT_NE(plain.pixelColor(0, 30), QColor(255, 0, 0)) << "the bevel";
+
+  // Darkest pixel of the caption: black-ish when enabled, clearly lighter when disabled.
+  panel.SetColor(0xFFFFFF);
+  panel.SetCaption("WWW");
+  auto darkest = [&] {
+    const QImage shot = panel.Widget()->grab().toImage();
+    int value = 255;
+    for (int y = 8; y < 52; ++y)
+      for (int x = 8; x < 112; ++x) value = std::min(value, qGray(shot.pixel(x, y)));
+    return value;
+  };
+  const int enabledInk = darkest();
+  panel.SetEnabled(false);
+  const int disabledInk = darkest();
+  EXPECT_LT(enabledInk, 60);
+  EXPECT_GT(disabledInk, enabledInk + 60);
+  EXPECT_LT(disabledInk, 255) << "the caption is still drawn";
+  EXPECT_EQ(panel.Caption(), "WWW");
+}
+
+TEST_F(PanelTest, ControlsTakeNoFocusAndKeepTheirPlace) {
+  Form form;
+  Panel panel(form);
+  Image image(form);
+  panel.SetBounds(5, 6, 70, 80);
+  image.SetLeft(11);
+  image.SetTop(12);
+  image.SetWidth(13);
+  image.SetHeight(14);
+  EXPECT_EQ(panel.Widget()->geometry(), QRect(5, 6, 70, 80));
+  EXPECT_EQ(image.Widget()->geometry(), QRect(11, 12, 13, 14));
+  EXPECT_EQ(QRect(image.Left(), image.Top(), image.Width(), image.Height()), QRect(11, 12, 13, 14));
+  EXPECT_EQ(panel.Widget()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(image.Widget()->focusPolicy(), Qt::NoFocus);
+  panel.SetCursor(Cursor::HandPoint);
+  EXPECT_EQ(panel.Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(panel.GetCursor(), Cursor::HandPoint);
+}
+
+TEST_F(PanelTest, LabelsAreHiddenUnlessAskedAndControlsShowWithTheirForm) {
+  Form form;
+  Label hidden(form, "kept");
+  Label shown(form, "seen", true);
+  Panel panel(form);
+  EXPECT_FALSE(hidden.Visible());
+  EXPECT_TRUE(shown.Visible());
+  EXPECT_TRUE(panel.Visible()) << "visible with its form, though the form is not shown yet";
+  EXPECT_EQ(hidden.Caption(), "kept");
+  form.Show();
+  EXPECT_FALSE(hidden.Widget()->isVisible());
+  EXPECT_TRUE(shown.Widget()->isVisible());
+  EXPECT_TRUE(panel.Widget()->isVisible());
+  Panel late(form);  // made on a form already on screen
+  EXPECT_TRUE(late.Widget()->isVisible());
+  hidden.SetCaption("changed");
+  EXPECT_EQ(hidden.Caption(), "changed");
+  panel.SetVisible(false);
+  EXPECT_FALSE(panel.Visible());
+}
+
+TEST_F(PanelTest, AControlAndItsFormMayGoInEitherOrder) {
+  auto form = std::make_unique<Form>();
+  auto panel = std::make_unique<Panel>(*form, "first");
+  auto image = std::make_unique<Image>(*form);
+  const int children = form->Widget()->findChildren<QWidget*>().size();
+  panel.reset();
+  EXPECT_EQ(form->Widget()->findChildren<QWidget*>().size(), children - 1);
+  form.reset();  // takes the image's widget with it
+  image.reset();  // and the image must not delete it again
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace formkit::test
