@@ -8,7 +8,8 @@
 #include "palette.h"
 
 TEST_F(GameTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
-  ASSERT_DOUBLE_EQ(FormMap->Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  // The map was drawn at start-up, before its window was ever shown.
+  ASSERT_FALSE(FormMap->Widget()->isVisible());
   const QImage& map = FormMap->imgMap.Canvas().Bitmap();
   EXPECT_EQ(FormMap->Width(), 640);
   EXPECT_EQ(map.width(), 2 * 616);
