@@ -2,6 +2,7 @@
 // inch: its colours and rectangles, the intro and the eleven tips pixel by pixel, and what
 // the tip counter does on every key and click.
 #include "game_fixture.h"
+#include "picture_probes.h"
 
 #include <array>
 #include <climits>
@@ -10,6 +11,8 @@
 #include "tip_table.h"
 
 namespace {
+
+using namespace probes;
 
 using PanelMember = formkit::Panel TFormMess::*;
 
@@ -24,41 +27,6 @@ class BriefingTest : public GameTest {
     return QRect(1, 24 + k * h, 614, h).intersected(QRect(1, 1, 614, 238));
   }
 };
-
-bool Ink(QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; }
-bool Black(QRgb p) { return (p & 0xFFFFFF) == 0; }
-
-// The pixels of a region (logical coordinates) that pass, and the box they fill.
-struct Found {
-  int count = 0;
-  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-  double MiddleX() const { return (left + right) / 2.0; }
-};
-template <class Test>
-Found Find(const QImage& picture, QRect region, Test test) {
-  Found found;
-  for (int y = region.top(); y <= region.bottom(); ++y)
-    for (int x = region.left(); x <= region.right(); ++x)
-      if (test(GameTest::PixelAt(picture, x, y))) {
-        ++found.count;
-        found.left = std::min(found.left, x);
-        found.right = std::max(found.right, x);
-        found.top = std::min(found.top, y);
-        found.bottom = std::max(found.bottom, y);
-      }
-  return found;
-}
-
-// Showing and mapped: only then can the pointer come onto the window.
-bool OnScreen(formkit::Form* form) {
-  return ScriptedPlayer::OnlyVisible(form) && form->Widget()->windowHandle()->isExposed();
-}
-// The pointer comes onto a window at a point, through the window system's mouse-move path,
-// so Qt itself works out which widget it entered and which it left.
-void PointerTo(formkit::Form* form, QPoint at) { QTest::mouseMove(form->Widget()->windowHandle(), at); }
-QPoint InsidePanel(const formkit::Panel& panel) { return {panel.Left() + 40, panel.Top() + 10}; }
-// A spot of the panel's own colour: inside its raised bevel, away from the caption.
-QPoint PanelFill(const formkit::Panel& panel) { return {panel.Left() + 6, panel.Top() + 6}; }
 
 // The three ways to ask for the next tip.
 enum class Ask { T, ShiftT, Click };

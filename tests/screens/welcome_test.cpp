@@ -2,6 +2,7 @@
 // inch: its colours and rectangles, the title and the badge pixel by pixel, the key codes in
 // its caption, Clear and Continue.
 #include "game_fixture.h"
+#include "picture_probes.h"
 
 #include <climits>
 #include <set>
@@ -9,6 +10,8 @@
 #include "palette.h"
 
 namespace {
+
+using namespace probes;
 
 using PanelMember = formkit::Panel TformWelcome::*;
 
@@ -18,44 +21,6 @@ class WelcomeTest : public GameTest {
   static const QImage& BadgePicture() { return formWelcome->imgBadge.Canvas().Bitmap(); }
 };
 
-bool Ink(QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; }
-bool Black(QRgb p) { return (p & 0xFFFFFF) == 0; }
-bool Coloured(QRgb p) { return qRed(p) != qGreen(p) || qGreen(p) != qBlue(p); }
-
-// The pixels of a region (logical coordinates) that pass, and the box they fill.
-struct Found {
-  int count = 0;
-  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-  double MiddleX() const { return (left + right) / 2.0; }
-};
-template <class Test>
-Found Find(const QImage& picture, QRect region, Test test) {
-  Found found;
-  for (int y = region.top(); y <= region.bottom(); ++y)
-    for (int x = region.left(); x <= region.right(); ++x)
-      if (test(GameTest::PixelAt(picture, x, y))) {
-        ++found.count;
-        found.left = std::min(found.left, x);
-        found.right = std::max(found.right, x);
-        found.top = std::min(found.top, y);
-        found.bottom = std::max(found.bottom, y);
-      }
-  return found;
-}
-
-// Showing and mapped: only then can the pointer come onto the window.
-bool OnScreen(formkit::Form* form) {
-  return ScriptedPlayer::OnlyVisible(form) && form->Widget()->windowHandle()->isExposed();
-}
-// The pointer comes onto a window at a point, through the window system's mouse-move path,
-// so Qt itself works out which widget it entered and which it left.
-void PointerTo(formkit::Form* form, QPoint at) { QTest::mouseMove(form->Widget()->windowHandle(), at); }
-QPoint InsidePanel(const formkit::Panel& panel) { return {panel.Left() + 40, panel.Top() + 10}; }
-// A spot of the panel's own colour: inside its raised bevel, away from the caption.
-QPoint PanelFill(const formkit::Panel& panel) { return {panel.Left() + 6, panel.Top() + 6}; }
-QRgb WindowPixel(formkit::Form* form, QPoint at) {
-  return GameTest::WindowPicture(form).pixel(at) | 0xFF000000;
-}
 
 void ExpectOnlyWelcomeUnchangedAfterKey(const char* what) {
   EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome)) << what;

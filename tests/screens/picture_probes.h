@@ -1,0 +1,53 @@
+// Ways of looking at the game's pictures and of moving the pointer that several window
+// tests share.
+#pragma once
+
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+
+#include "game_fixture.h"
+
+namespace probes {
+
+inline bool Ink(QRgb p) { return (p & 0xFFFFFF) != 0xFFFFFF; }
+inline bool Black(QRgb p) { return (p & 0xFFFFFF) == 0; }
+inline bool Coloured(QRgb p) { return qRed(p) != qGreen(p) || qGreen(p) != qBlue(p); }
+
+// The pixels of a region (logical coordinates) that pass, and the box they fill.
+struct Found {
+  int count = 0;
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  double MiddleX() const { return (left + right) / 2.0; }
+};
+template <class Test>
+Found Find(const QImage& picture, QRect region, Test test) {
+  Found found;
+  for (int y = region.top(); y <= region.bottom(); ++y)
+    for (int x = region.left(); x <= region.right(); ++x)
+      if (test(GameTest::PixelAt(picture, x, y))) {
+        ++found.count;
+        found.left = std::min(found.left, x);
+        found.right = std::max(found.right, x);
+        found.top = std::min(found.top, y);
+        found.bottom = std::max(found.bottom, y);
+      }
+  return found;
+}
+
+// Showing and mapped: only then can the pointer come onto the window.
+inline bool OnScreen(formkit::Form* form) {
+  return ScriptedPlayer::OnlyVisible(form) && form->Widget()->windowHandle()->isExposed();
+}
+// The pointer comes onto a window at a point, through the window system's mouse-move path,
+// so Qt itself works out which widget it entered and which it left.
+inline void PointerTo(formkit::Form* form, QPoint at) { QTest::mouseMove(form->Widget()->windowHandle(), at); }
+inline QPoint InsidePanel(const formkit::Panel& panel) { return {panel.Left() + 40, panel.Top() + 10}; }
+// A spot of the panel's own colour: inside its raised bevel, away from the caption.
+inline QPoint PanelFill(const formkit::Panel& panel) { return {panel.Left() + 6, panel.Top() + 6}; }
+inline QRgb WindowPixel(formkit::Form* form, QPoint at) {
+  return GameTest::WindowPicture(form).pixel(at) | 0xFF000000;
+}
+
+}  // namespace probes
