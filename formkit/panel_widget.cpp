@@ -54,11 +54,23 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void PanelWidget::enterEvent(QEnterEvent* event) {
   QFrame::enterEvent(event);
+  hovered_ = true;
   if (auto handler = panel_.OnMouseEnter) handler();
 }
 
 void PanelWidget::leaveEvent(QEvent* event) {
   QFrame::leaveEvent(event);
+  if (!hovered_) return;
+  hovered_ = false;
+  if (auto handler = panel_.OnMouseLeave) handler();
+}
+
+void PanelWidget::hideEvent(QHideEvent* event) {
+  QFrame::hideEvent(event);
+  // Qt holds back the leave of a window hidden behind a modal one; when the window hides,
+  // the pointer has left its panels all the same.
+  if (!hovered_) return;
+  hovered_ = false;
   if (auto handler = panel_.OnMouseLeave) handler();
 }
 

@@ -24,6 +24,7 @@ class PanelWidget : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   formkit::Panel& panel_;  // qualified: QFrame has a Panel of its own
@@ -32,6 +33,8 @@ class PanelWidget : public QFrame {
   // hover keeps working whatever Qt does with disabled widgets.
   bool takesClicks_ = true;
   bool pressed_ = false;
+  // Whether the pointer is over the panel, as far as its handlers have been told.
+  bool hovered_ = false;
 };
 
 }  // namespace formkit

@@ -1,6 +1,8 @@
 // Panels, labels and controls: clicks, hover while disabled, painting, visibility, lifetime.
+#include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "window_test.h"
@@ -60,6 +62,38 @@ TEST_F(PanelTest, PointerComingAndGoingIsHeardWhetherEnabledOrNot) {
     EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "enabled " << enabled;
     EXPECT_EQ(panel.Enabled(), enabled);
   }
+}
+
+// A window that hides under the pointer takes the pointer off its panels: a panel clicked
+// to open another window modally is not still lit when its own window comes back.
+TEST_F(PanelTest, HidingTheWindowIsThePointerLeavingItsPanel) {
+  Form* form = nullptr;
+  Form* other = nullptr;
+  App().CreateForm(form);
+  App().CreateForm(other);
+  Panel panel(*form, "continue");
+  panel.SetBounds(50, 50, 60, 40);
+  Trace trace;
+  panel.OnMouseEnter = [&] { trace.push_back("enter"); };
+  panel.OnMouseLeave = [&] { trace.push_back("leave"); };
+  panel.OnClick = [&] {
+    form->Hide();
+    QTimer::singleShot(0, [&] {
+      trace.push_back("other shows");
+      other->Close();
+    });
+    other->ShowModal();
+    form->Show();
+  };
+  form->Show();
+  // However the pointer's arrival was reported, Qt's own bookkeeping of it or not.
+  QEnterEvent enter(QPointF(20, 10), QPointF(70, 60), QPointF(70, 60));
+  QApplication::sendEvent(panel.Widget(), &enter);
+  QTest::mouseClick(panel.Widget(), Qt::LeftButton, {}, QPoint(20, 10));
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "enter");
+  EXPECT_EQ(trace[1], "leave") << "the panel's window hid before the other window showed";
+  EXPECT_EQ(trace[2], "other shows");
 }
 
 // The colour fills the whole inside of the bevel; the caption is drawn over it, greyed
