@@ -7,8 +7,7 @@
 
 int main(int argc, char** argv) {
   if (!DisplayAvailable()) {
-    std::fputs("Dark Ormel needs a graphical desktop: no display was found (DISPLAY is not set).\n",
-               stderr);
+    std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
     return 1;
   }
   QApplication toolkit(argc, argv);

@@ -1,6 +1,8 @@
 // The fixed order of start-up: each window's creation runs to its end before the next one.
 #include "start_up.h"
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 
 #include "form_main.h"
@@ -28,6 +30,13 @@ bool DisplayAvailable() {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
   };
-  // A platform chosen by hand (offscreen, vnc, ...) is the user's call.
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+  // A platform chosen by hand (offscreen, vnc, wayland, ...) is the user's call.
+  if (set("QT_QPA_PLATFORM")) return true;
+  // Otherwise Qt opens the X display, and aborts the program when it cannot: try it first.
+  int screen = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+  const bool opened = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  // A Wayland session may still serve Qt without X, where its Wayland platform is installed.
+  return opened || set("WAYLAND_DISPLAY");
 }

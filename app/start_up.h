@@ -6,4 +6,5 @@
 void StartUp();
 
 // Whether Qt will find a display to open windows on; without one it would abort.
+// An explicitly chosen Qt platform is taken on trust.
 bool DisplayAvailable();
