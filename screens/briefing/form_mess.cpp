@@ -30,15 +30,9 @@ TFormMess::TFormMess() {
 
   OnCreate = [this] { FormCreate(); };
   OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
-  pan01.OnClick = [this] { pan01Click(); };
-  pan02.OnClick = [this] { pan02Click(); };
-  pan03.OnClick = [this] { pan03Click(); };
-  pan01.OnMouseEnter = [this] { pan01MouseEnter(); };
-  pan02.OnMouseEnter = [this] { pan02MouseEnter(); };
-  pan03.OnMouseEnter = [this] { pan03MouseEnter(); };
-  pan01.OnMouseLeave = [this] { pan01MouseLeave(); };
-  pan02.OnMouseLeave = [this] { pan02MouseLeave(); };
-  pan03.OnMouseLeave = [this] { pan03MouseLeave(); };
+  BindMenuPanel(pan01, this, &TFormMess::pan01Click, &TFormMess::pan01MouseEnter, &TFormMess::pan01MouseLeave);
+  BindMenuPanel(pan02, this, &TFormMess::pan02Click, &TFormMess::pan02MouseEnter, &TFormMess::pan02MouseLeave);
+  BindMenuPanel(pan03, this, &TFormMess::pan03Click, &TFormMess::pan03MouseEnter, &TFormMess::pan03MouseLeave);
 }
 
 void TFormMess::FormCreate() {

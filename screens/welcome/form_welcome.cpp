@@ -35,15 +35,9 @@ TformWelcome::TformWelcome() {
 
   OnCreate = [this] { FormCreate(); };
   OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
-  pan01.OnClick = [this] { pan01Click(); };
-  pan02.OnClick = [this] { pan02Click(); };
-  pan03.OnClick = [this] { pan03Click(); };
-  pan01.OnMouseEnter = [this] { pan01MouseEnter(); };
-  pan02.OnMouseEnter = [this] { pan02MouseEnter(); };
-  pan03.OnMouseEnter = [this] { pan03MouseEnter(); };
-  pan01.OnMouseLeave = [this] { pan01MouseLeave(); };
-  pan02.OnMouseLeave = [this] { pan02MouseLeave(); };
-  pan03.OnMouseLeave = [this] { pan03MouseLeave(); };
+  BindMenuPanel(pan01, this, &TformWelcome::pan01Click, &TformWelcome::pan01MouseEnter, &TformWelcome::pan01MouseLeave);
+  BindMenuPanel(pan02, this, &TformWelcome::pan02Click, &TformWelcome::pan02MouseEnter, &TformWelcome::pan02MouseLeave);
+  BindMenuPanel(pan03, this, &TformWelcome::pan03Click, &TformWelcome::pan03MouseEnter, &TformWelcome::pan03MouseLeave);
 }
 
 void TformWelcome::FormCreate() {
