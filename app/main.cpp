@@ -1,5 +1,6 @@
 // Dark Ormel: restore the station's main power by cracking a code of twelve riddles.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 #include "formkit.h"
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication toolkit(argc, argv);
+  // Lets the desktop match the running windows to the installed launcher and its icon.
+  QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
+  QGuiApplication::setWindowIcon(QIcon::fromTheme("io.github.darkormel.DarkOrmel"));
   StartUp();
   return formkit::Application::Instance().Run();
 }
