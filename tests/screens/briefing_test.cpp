@@ -82,22 +82,8 @@ TEST_F(BriefingTest, WindowIsAquaWithAFramedWhiteTextAreaAndThreeWhitePanels) {
 
     const struct { PanelMember panel; int top; } panels[] = {
         {&TFormMess::pan01, 264}, {&TFormMess::pan02, 336}, {&TFormMess::pan03, 408}};
-    for (const auto& c : panels) {
-      const formkit::Panel& panel = FormMess->*c.panel;
-      SCOPED_TRACE(panel.Caption());
-      EXPECT_EQ(QRect(panel.Left(), panel.Top(), panel.Width(), panel.Height()), QRect(12, c.top, 616, 60));
-      EXPECT_EQ(panel.Color(), Palette::White);
-      EXPECT_EQ(window.pixel(PanelFill(panel)) | 0xFF000000, white);
-      const int mid = c.top + 30;
-      EXPECT_EQ(window.pixel(11, mid) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(12, mid) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(627, mid) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(628, mid) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(300, c.top - 1) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(300, c.top) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(300, c.top + 59) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(300, c.top + 60) | 0xFF000000, aqua);
-    }
+    for (const auto& c : panels)
+      ExpectPanelAtRestExactlyAt(window, FormMess->*c.panel, QRect(12, c.top, 616, 60), aqua);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "game_fixture.h"
+#include "palette.h"
 
 namespace probes {
 
@@ -48,6 +49,26 @@ inline QPoint InsidePanel(const formkit::Panel& panel) { return {panel.Left() + 
 inline QPoint PanelFill(const formkit::Panel& panel) { return {panel.Left() + 6, panel.Top() + 6}; }
 inline QRgb WindowPixel(formkit::Form* form, QPoint at) {
   return GameTest::WindowPicture(form).pixel(at) | 0xFF000000;
+}
+
+// A menu panel at rest on a window's picture: at its place, white, and covering exactly its
+// rectangle, with the window's colour just outside each edge.
+inline void ExpectPanelAtRestExactlyAt(const QImage& window, const formkit::Panel& panel, QRect place,
+                                       QRgb windowColour) {
+  SCOPED_TRACE(panel.Caption());
+  EXPECT_EQ(QRect(panel.Left(), panel.Top(), panel.Width(), panel.Height()), place);
+  EXPECT_EQ(panel.Color(), Palette::White);
+  EXPECT_EQ(window.pixel(PanelFill(panel)) | 0xFF000000, GameTest::Rgb(Palette::White));
+  const int mid = place.top() + place.height() / 2;
+  const auto at = [&](int x, int y) { return window.pixel(x, y) | 0xFF000000; };
+  EXPECT_EQ(at(place.left() - 1, mid), windowColour);
+  EXPECT_NE(at(place.left(), mid), windowColour);
+  EXPECT_NE(at(place.right(), mid), windowColour);
+  EXPECT_EQ(at(place.right() + 1, mid), windowColour);
+  EXPECT_EQ(at(300, place.top() - 1), windowColour);
+  EXPECT_NE(at(300, place.top()), windowColour);
+  EXPECT_NE(at(300, place.bottom()), windowColour);
+  EXPECT_EQ(at(300, place.bottom() + 1), windowColour);
 }
 
 }  // namespace probes

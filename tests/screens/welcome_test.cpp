@@ -33,7 +33,7 @@ void ExpectOnlyWelcomeUnchangedAfterKey(const char* what) {
 
 TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
   player.On(formWelcome, "look", [] {
-    const QRgb aqua = Rgb(Palette::ScreenBackground), white = Rgb(Palette::White);
+    const QRgb aqua = Rgb(Palette::ScreenBackground);
     EXPECT_EQ(aqua, qRgb(128, 255, 255));
     EXPECT_EQ(formWelcome->Color(), Palette::ScreenBackground);
     const QImage window = WindowPicture(formWelcome);
@@ -44,23 +44,8 @@ TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
 
     const struct { PanelMember panel; int top; } panels[] = {
         {&TformWelcome::pan01, 129}, {&TformWelcome::pan02, 246}, {&TformWelcome::pan03, 363}};
-    for (const auto& c : panels) {
-      const formkit::Panel& panel = formWelcome->*c.panel;
-      SCOPED_TRACE(panel.Caption());
-      EXPECT_EQ(QRect(panel.Left(), panel.Top(), panel.Width(), panel.Height()), QRect(12, c.top, 616, 105));
-      EXPECT_EQ(panel.Color(), Palette::White);
-      EXPECT_EQ(window.pixel(PanelFill(panel)) | 0xFF000000, white);
-      // On screen the panel covers exactly its rectangle: aqua just outside each edge.
-      const int mid = c.top + 52;
-      EXPECT_EQ(window.pixel(11, mid) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(12, mid) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(627, mid) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(628, mid) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(300, c.top - 1) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(300, c.top) | 0xFF000000, aqua);
-      EXPECT_NE(window.pixel(300, c.top + 104) | 0xFF000000, aqua);
-      EXPECT_EQ(window.pixel(300, c.top + 105) | 0xFF000000, aqua);
-    }
+    for (const auto& c : panels)
+      ExpectPanelAtRestExactlyAt(window, formWelcome->*c.panel, QRect(12, c.top, 616, 105), aqua);
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
   EXPECT_EQ(player.Play(), 0);
