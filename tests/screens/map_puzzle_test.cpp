@@ -34,20 +34,16 @@ TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
   EXPECT_EQ(FormMap->imgMap.Left(), 12);
   EXPECT_EQ(FormMap->imgMap.Top(), 12);
   EXPECT_EQ(FormMap->Color(), Palette::ScreenBackground);
-  // Frame, then white between the frame and the squares.
-  EXPECT_EQ(PixelAt(map, 0, 0), black);
-  EXPECT_EQ(PixelAt(map, 615, 455), black);
-  EXPECT_EQ(PixelAt(map, 5, 5), white);
-  // Square (0,0) runs from (12,12) to (142,140), its outline on its first and last pixels.
-  EXPECT_EQ(PixelAt(map, 12, 50), black);
-  EXPECT_EQ(PixelAt(map, 141, 50), black);
-  EXPECT_EQ(PixelAt(map, 50, 12), black);
-  EXPECT_EQ(PixelAt(map, 50, 139), black);
-  EXPECT_EQ(PixelAt(map, 13, 13), pink);
-  EXPECT_EQ(PixelAt(map, 140, 138), pink);
-  EXPECT_EQ(PixelAt(map, 11, 50), white);
-  EXPECT_EQ(PixelAt(map, 142, 50), white);
-  EXPECT_EQ(PixelAt(map, 50, 140), white);
+  const struct { int x, y; QRgb colour; const char* what; } pixels[] = {
+      {0, 0, black, "frame"}, {615, 455, black, "frame"}, {5, 5, white, "inside the frame"},
+      // Square (0,0) runs from (12,12) to (142,140), its outline on its first and last pixels.
+      {12, 50, black, "left outline"}, {141, 50, black, "right outline"},
+      {50, 12, black, "top outline"}, {50, 139, black, "bottom outline"},
+      {13, 13, pink, "fill"}, {140, 138, pink, "fill"},
+      {11, 50, white, "left of the square"}, {142, 50, white, "right of the square"},
+      {50, 140, white, "below the square"},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(PixelAt(map, p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
   // The other eleven squares are locked.
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 3; ++r)
