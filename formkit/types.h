@@ -20,6 +20,15 @@ using BorderIcons = unsigned;
 // A Windows virtual-key code: letters 65-90, digits 48-57, Enter 13, Esc 27, ...
 using VirtualKey = std::uint16_t;
 
+// Keys a player presses to change another key rather than for themselves: Shift, Ctrl,
+// Alt and AltGr, the three locks, the Windows keys and the Menu key.
+inline constexpr VirtualKey ModifierKeys[] = {16, 17, 18, 20, 144, 145, 91, 92, 93};
+constexpr bool IsModifierKey(VirtualKey key) {
+  for (const VirtualKey modifier : ModifierKeys)
+    if (key == modifier) return true;
+  return false;
+}
+
 struct ShiftState {
   bool shift = false;
   bool ctrl = false;

@@ -88,6 +88,9 @@ void TformMain::FormShow() {
 
 void TformMain::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
   if (PuzzleLevel == FinaleLevel) Terminate();
+  // Shift, Caps Lock and the like arrive as keys of their own before the letter they change:
+  // judging them would fail every capital letter. The finale ends on any key all the same.
+  else if (formkit::IsModifierKey(Key)) return;
   if (Key == KeyEscape) {
     Close();
     return;
