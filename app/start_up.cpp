@@ -1,15 +1,15 @@
 // The fixed order of start-up: each window's creation runs to its end before the next one.
-#include "start_up.h"
+#include "app/start_up.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
-#include "form_main.h"
-#include "form_map.h"
-#include "form_mess.h"
-#include "form_welcome.h"
-#include "formkit.h"
+#include "screens/puzzle/form_main.h"
+#include "screens/map/form_map.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/welcome/form_welcome.h"
+#include "formkit/formkit.h"
 
 void StartUp() {
   formkit::RequireDerivedFormResource = true;

@@ -1,11 +1,11 @@
 // The application object: owns the forms, runs the main loop and ends the program.
-#include "application.h"
+#include "formkit/application.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QtGlobal>
 
-#include "qt_bridge.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "form.h"
+#include "formkit/form.h"
 
 namespace formkit {
 

@@ -1,14 +1,15 @@
 // Drawing on an image's bitmap: whole logical pixels for shapes, Qt's text for text.
-#include "canvas.h"
+#include "formkit/canvas.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "image.h"
-#include "qt_bridge.h"
+#include "formkit/image.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 
@@ -49,22 +50,26 @@ void BrushSettings::SetColor(ColorRef color) {
   style_ = BrushStyle::Solid;
 }
 
-DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, qreal devicePixelRatio)
-    : owner_(owner) {
+DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, double devicePixelRatio)
+    : owner_(owner), bitmap_(std::make_unique<QImage>()) {
   if (width <= 0 || height <= 0) return;
-  bitmap_ = QImage(int(std::lround(width * devicePixelRatio)),
+  *bitmap_ = QImage(int(std::lround(width * devicePixelRatio)),
                    int(std::lround(height * devicePixelRatio)), QImage::Format_RGB32);
-  bitmap_.setDevicePixelRatio(devicePixelRatio);
-  bitmap_.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  bitmap_.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-  bitmap_.fill(Qt::white);
+  bitmap_->setDevicePixelRatio(devicePixelRatio);
+  bitmap_->setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  bitmap_->setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  bitmap_->fill(Qt::white);
 }
+
+DrawingCanvas::~DrawingCanvas() = default;
+
+const QImage& DrawingCanvas::Bitmap() const { return *bitmap_; }
 
 void DrawingCanvas::FillRect(int x1, int y1, int x2, int y2) {
   // A clear brush paints nothing, as a hollow brush does.
   if (brush_.Style() == BrushStyle::Clear || x2 <= x1 || y2 <= y1) return;
   const QColor colour = ToQColor(brush_.Color());
-  if (PaintOn(bitmap_, [&](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); }))
+  if (PaintOn(*bitmap_, [&](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); }))
     Changed();
 }
 
@@ -76,7 +81,7 @@ void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int h = y2 - y1;
   const bool fill = brush_.Style() == BrushStyle::Solid;
   const QColor colour = ToQColor(brush_.Color());
-  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
     if (fill) p.fillRect(QRect(x1, y1, w, h), colour);
     p.fillRect(QRect(x1, y1, w, 1), kPen);
     p.fillRect(QRect(x1, y2 - 1, w, 1), kPen);
@@ -88,7 +93,7 @@ void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
   if (x1 == x2 && y1 == y2) return;  // the end point is excluded, so nothing is left
-  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
     if (y1 == y2) {  // straight lines in one piece
       p.fillRect(QRect(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1), kPen);
       return;
@@ -125,9 +130,9 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
   const QColor ink = ToQColor(font_.Color());
   const bool solid = brush_.Style() == BrushStyle::Solid;
   const QColor background = ToQColor(brush_.Color());
-  const bool painted = PaintOn(bitmap_, [&](QPainter& p) {
+  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
     // Measured on the bitmap itself, so cell and letters agree at its dpi.
-    const QFontMetrics metrics(font, &bitmap_);
+    const QFontMetrics metrics(font, bitmap_.get());
     if (solid) p.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), background);
     p.setFont(font);
     p.setPen(ink);
@@ -137,18 +142,18 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int DrawingCanvas::TextWidth(const std::string& text) const {
-  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
   return QFontMetrics(QtFont(), device).horizontalAdvance(ToQString(text));
 }
 
 int DrawingCanvas::TextHeight(const std::string&) const {
   // The cell height, the same for every text in the font.
-  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
   return QFontMetrics(QtFont(), device).height();
 }
 
 QFont DrawingCanvas::QtFont() const {
-  const QPaintDevice* device = bitmap_.isNull() ? &Reference96Dpi() : &bitmap_;
+  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
   return ToQFont(font_, QFont(), device);
 }
 

@@ -1,11 +1,14 @@
 // The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
 #pragma once
 
-#include <QImage>
+#include <memory>
 #include <string>
 
-#include "font_settings.h"
-#include "types.h"
+#include "formkit/font_settings.h"
+#include "formkit/types.h"
+
+class QFont;
+class QImage;
 
 namespace formkit {
 
@@ -26,6 +29,8 @@ class Image;
 
 class DrawingCanvas {
  public:
+  ~DrawingCanvas();
+
   BrushSettings& Brush() { return brush_; }
   FontSettings& Font() { return font_; }
 
@@ -43,16 +48,16 @@ class DrawingCanvas {
   int TextHeight(const std::string& text) const;
 
   // The bitmap, at the display's device pixel ratio (for tests and screenshots).
-  const QImage& Bitmap() const { return bitmap_; }
+  const QImage& Bitmap() const;
 
  private:
   friend class Image;
-  DrawingCanvas(Image& owner, int width, int height, qreal devicePixelRatio);
+  DrawingCanvas(Image& owner, int width, int height, double devicePixelRatio);
   QFont QtFont() const;
   void Changed();
 
   Image& owner_;
-  QImage bitmap_;
+  std::unique_ptr<QImage> bitmap_;
   BrushSettings brush_;
   FontSettings font_;
 };

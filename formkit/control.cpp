@@ -1,11 +1,20 @@
 // Place, size, pointer and visibility of a control, kept on its Qt widget.
-#include "control.h"
+#include "formkit/control.h"
 
-#include "qt_bridge.h"
+#include <QPointer>
+#include <QWidget>
+
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 
-Control::~Control() { delete alive_.data(); }
+struct Control::Guard {
+  QPointer<QWidget> widget;  // cleared by Qt when the widget is destroyed
+};
+
+Control::Control(QWidget* widget) : widget_(widget), alive_(std::make_unique<Guard>(Guard{widget})) {}
+
+Control::~Control() { delete alive_->widget.data(); }
 
 int Control::Left() const { return widget_->x(); }
 int Control::Top() const { return widget_->y(); }

@@ -1,10 +1,11 @@
 // What every control on a form has: a place and size in client pixels, a pointer, visibility.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include <memory>
 
-#include "types.h"
+#include "formkit/types.h"
+
+class QWidget;
 
 namespace formkit {
 
@@ -37,12 +38,13 @@ class Control {
   QWidget* Widget() const { return widget_; }
 
  protected:
-  explicit Control(QWidget* widget) : widget_(widget), alive_(widget) {}
+  explicit Control(QWidget* widget);
 
  private:
   QWidget* widget_;
-  // Cleared by Qt when the form's window took the widget with it first.
-  QPointer<QWidget> alive_;
+  // Whether the widget still lives: the form's window may have taken it along first.
+  struct Guard;
+  std::unique_ptr<Guard> alive_;
   Cursor cursor_ = Cursor::Default;
 };
 

@@ -1,5 +1,5 @@
 // A font asked for by name, size or cell height, and colour; owners hear every change.
-#include "font_settings.h"
+#include "formkit/font_settings.h"
 
 namespace formkit {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "types.h"
+#include "formkit/types.h"
 
 namespace formkit {
 

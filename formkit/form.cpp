@@ -1,15 +1,15 @@
 // A top-level window with show, hide, modal loops and the events screens are built on.
-#include "form.h"
+#include "formkit/form.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "application.h"
-#include "form_window.h"
-#include "keys.h"
-#include "qt_bridge.h"
+#include "formkit/application.h"
+#include "formkit/form_window.h"
+#include "formkit/keys.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 

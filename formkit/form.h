@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
-#include <QWidget>
-
 class QEventLoop;
+class QWidget;
 class QKeyEvent;
 
-#include "font_settings.h"
-#include "types.h"
+#include "formkit/font_settings.h"
+#include "formkit/types.h"
 
 namespace formkit {
 

@@ -1,5 +1,5 @@
 // The Qt window behind a form: hands Qt's key, mouse and close events to the form.
-#include "form_window.h"
+#include "formkit/form_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "form.h"
+#include "formkit/form.h"
 
 namespace formkit {
 

@@ -1,11 +1,11 @@
 // Everything a screen of the game builds on.
 #pragma once
 
-#include "application.h"
-#include "canvas.h"
-#include "form.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
-#include "screen.h"
-#include "types.h"
+#include "formkit/application.h"
+#include "formkit/canvas.h"
+#include "formkit/form.h"
+#include "formkit/image.h"
+#include "formkit/label.h"
+#include "formkit/panel.h"
+#include "formkit/screen.h"
+#include "formkit/types.h"

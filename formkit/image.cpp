@@ -1,11 +1,11 @@
 // An image control: a bitmap made on first use of its canvas, shown as drawn.
-#include "image.h"
+#include "formkit/image.h"
 
 #include <QScreen>
 #include <algorithm>
 
-#include "form.h"
-#include "image_widget.h"
+#include "formkit/form.h"
+#include "formkit/image_widget.h"
 
 namespace formkit {
 
@@ -21,7 +21,7 @@ DrawingCanvas& Image::Canvas() {
   return *canvas_;
 }
 
-qreal Image::DevicePixelRatio() const {
+double Image::DevicePixelRatio() const {
   // A window that has never been shown has no native window yet and reports a ratio of 1;
   // the screen it will open on knows the real one, and pictures drawn before the first
   // showing must be as sharp as the rest.

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "canvas.h"
-#include "control.h"
+#include "formkit/canvas.h"
+#include "formkit/control.h"
 
 namespace formkit {
 
@@ -23,7 +23,7 @@ class Image : public Control {
  private:
   friend class DrawingCanvas;
   void BitmapChanged();
-  qreal DevicePixelRatio() const;
+  double DevicePixelRatio() const;
 
   std::unique_ptr<DrawingCanvas> canvas_;
 };

@@ -1,10 +1,10 @@
 // The Qt widget behind an image: paints the image's bitmap and reports clicks.
-#include "image_widget.h"
+#include "formkit/image_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "image.h"
+#include "formkit/image.h"
 
 namespace formkit {
 

@@ -1,5 +1,5 @@
 // Qt key events to Windows virtual-key codes, by tables.
-#include "keys.h"
+#include "formkit/keys.h"
 
 #include <cstddef>
 #include <utility>

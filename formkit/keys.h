@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "types.h"
+#include "formkit/types.h"
 
 namespace formkit {
 

@@ -1,10 +1,10 @@
 // A label: a caption a form carries, shown or hidden.
-#include "label.h"
+#include "formkit/label.h"
 
 #include <QLabel>
 
-#include "form.h"
-#include "qt_bridge.h"
+#include "formkit/form.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 

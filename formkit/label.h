@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control.h"
+#include "formkit/control.h"
 
 namespace formkit {
 

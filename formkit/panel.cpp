@@ -1,9 +1,9 @@
 // A raised panel used as a button.
-#include "panel.h"
+#include "formkit/panel.h"
 
-#include "form.h"
-#include "panel_widget.h"
-#include "qt_bridge.h"
+#include "formkit/form.h"
+#include "formkit/panel_widget.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 

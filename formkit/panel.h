@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "control.h"
+#include "formkit/control.h"
 
 namespace formkit {
 

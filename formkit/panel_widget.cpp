@@ -1,11 +1,11 @@
 // The Qt widget behind a panel: bevel, colour, caption, clicks and hover.
-#include "panel_widget.h"
+#include "formkit/panel_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "panel.h"
-#include "qt_bridge.h"
+#include "formkit/panel.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 

@@ -1,5 +1,5 @@
 // Conversions from the kit's value types to Qt's: the font fitting lives here.
-#include "qt_bridge.h"
+#include "formkit/qt_bridge.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

@@ -7,8 +7,8 @@
 #include <Qt>
 #include <string>
 
-#include "font_settings.h"
-#include "types.h"
+#include "formkit/font_settings.h"
+#include "formkit/types.h"
 
 class QPaintDevice;
 
@@ -16,7 +16,8 @@ namespace formkit {
 
 // $00BBGGRR: red lives in the low byte.
 inline QColor ToQColor(ColorRef color) {
-  return QColor(int(color & 0xFFu), int((color >> 8) & 0xFFu), int((color >> 16) & 0xFFu));
+  const Rgb rgb = RgbOf(color);
+  return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 inline Qt::CursorShape ToQtCursor(Cursor cursor) {

@@ -1,5 +1,5 @@
 // The display's logical density, or the one a test asked for.
-#include "screen.h"
+#include "formkit/screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

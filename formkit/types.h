@@ -8,6 +8,14 @@ namespace formkit {
 // A 24-bit colour in the form $00BBGGRR: blue in the high byte, red in the low byte.
 using ColorRef = std::uint32_t;
 
+struct Rgb {
+  int red, green, blue;
+  bool operator==(const Rgb&) const = default;
+};
+constexpr Rgb RgbOf(ColorRef color) {
+  return {int(color & 0xFFu), int((color >> 8) & 0xFFu), int((color >> 16) & 0xFFu)};
+}
+
 enum class Cursor { Default, HandPoint };
 enum class BorderStyle { None, Single, Sizeable };
 enum class FormPosition { Designed, MainFormCenter, OwnerFormCenter };

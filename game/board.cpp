@@ -1,7 +1,9 @@
 // The board's rules, step by step in the order the map relies on.
-#include "board.h"
+#include "game/board.h"
 
-#include "decimal_text.h"
+#include <cassert>
+
+#include "game/decimal_text.h"
 
 const std::array<std::string_view, SquareCount> FragmentTable = {
     "Po", "w", "e", "r",  //
@@ -15,6 +17,7 @@ bool OnBoard(std::int32_t column, std::int32_t row) {
 }
 
 std::size_t StorageIndex(std::int32_t column, std::int32_t row) {
+  assert(OnBoard(column, row) && "only a square of the board is read or written");
   return static_cast<std::size_t>(column * BoardRows + row);
 }
 }  // namespace
@@ -34,6 +37,7 @@ void BoardModel::ResetBoard() {
     for (std::int32_t row = 0; row < BoardRows; ++row) At(column, row) = Locked;
   At(0, 0) = Open;
   ReturnCursorHome();
+  assert(HoldsInvariant());
 }
 
 void BoardModel::ReturnCursorHome() {
@@ -79,15 +83,17 @@ void BoardModel::ApplyResult(BoardWindows& windows) {
   if (c == LastColumn && r == LastRow) {
     cursorRow_ = FinaleRow;
     cursorCol_ = FinaleColumn;
-    return;
+  } else {
+    c += 1;
+    if (c == BoardColumns) {
+      c = 0;
+      r += 1;
+    }
+    cursorCol_ = c;
+    cursorRow_ = r;
   }
-  c += 1;
-  if (c == BoardColumns) {
-    c = 0;
-    r += 1;
-  }
-  cursorCol_ = c;
-  cursorRow_ = r;
+  // The labels carried the cursor square out and back, so the board is whole again.
+  assert(HoldsInvariant());
 }
 
 void BoardModel::RequestOpen(BoardWindows& windows) {

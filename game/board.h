@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hidden_labels.h"
+#include "game/hidden_labels.h"
 
 inline constexpr std::int32_t BoardColumns = 4;
 inline constexpr std::int32_t BoardRows = 3;

@@ -1,5 +1,5 @@
 // The riddle catalogue. Line 1 names a zodiac sign in Braille; the answer is its first letter.
-#include "catalogue.h"
+#include "game/catalogue.h"
 
 namespace {
 
@@ -129,9 +129,9 @@ bool IsRiddle(std::int32_t level) { return level >= 0 && level < RiddleCount; }
 
 }  // namespace
 
-const std::array<ColorRef, LinesPerLevel> FinaleLineColours = {
-    Palette::Blue, Palette::Green, Palette::Red, Palette::Blue,
-    Palette::Green, Palette::Red, Palette::Blue,
+const std::array<FinaleInk, LinesPerLevel> FinaleLineColours = {
+    FinaleInk::Blue, FinaleInk::Green, FinaleInk::Red, FinaleInk::Blue,
+    FinaleInk::Green, FinaleInk::Red, FinaleInk::Blue,
 };
 
 const PuzzleText& PuzzleLines(std::int32_t level) {

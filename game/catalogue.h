@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "palette.h"
-
 inline constexpr int LinesPerLevel = 7;
 inline constexpr std::int32_t RiddleCount = 12;  // levels 0 to 11
 inline constexpr std::int32_t FinaleLevel = 13;
@@ -24,5 +22,8 @@ std::optional<std::uint16_t> AnswerKey(std::int32_t level);
 // Shift and the other modifiers play no part: only the key code is compared.
 bool IsAnswerKey(std::int32_t level, std::uint16_t key);
 
+// The inks of the finale; the screen that draws them picks the colours.
+enum class FinaleInk { Blue, Green, Red };
+
 // The finale's seven lines cycle blue, green, red from the top.
-extern const std::array<ColorRef, LinesPerLevel> FinaleLineColours;
+extern const std::array<FinaleInk, LinesPerLevel> FinaleLineColours;

@@ -1,8 +1,8 @@
 // The briefing window's layout arithmetic.
-#include "briefing_layout.h"
+#include "screens/briefing/briefing_layout.h"
 
-#include "units.h"
-#include "window_text.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
 
 BriefingLayout BriefingLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth) {
   constexpr int panelCount = 3;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "layout_types.h"
+#include "screens/shared/layout_types.h"
 
 // The text area's design height, which is also the base of the panels' layout.
 inline constexpr std::int32_t BriefingAreaDesignHeight = 240;

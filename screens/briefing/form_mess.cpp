@@ -1,14 +1,14 @@
 // The briefing screen: its state, its layout, its drawing (intro and tips), its commands.
-#include "form_mess.h"
+#include "screens/briefing/form_mess.h"
 
-#include "briefing_layout.h"
-#include "form_map.h"
-#include "menu_panel.h"
-#include "palette.h"
-#include "shared_state.h"
-#include "tip_table.h"
-#include "units.h"
-#include "window_text.h"
+#include "screens/briefing/briefing_layout.h"
+#include "screens/map/form_map.h"
+#include "screens/shared/menu_panel.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/briefing/tip_table.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
 
 std::int32_t TipNumber = 0;
 TFormMess* FormMess = nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 // 0 while the intro shows, then the tip on show (1 to 11); kept for the whole run.
 extern std::int32_t TipNumber;

@@ -1,5 +1,5 @@
 // What 2CPU, the station's emergency robot, has to say.
-#include "tip_table.h"
+#include "screens/briefing/tip_table.h"
 
 const TipLines IntroLines = {"Restore main power", "and colors.", "This area is on",
                              "emergency power."};

@@ -1,11 +1,11 @@
 // The map screen: its state, its drawing, its input, and its part in opening a square.
-#include "form_map.h"
+#include "screens/map/form_map.h"
 
-#include "form_main.h"
-#include "palette.h"
-#include "shared_state.h"
-#include "units.h"
-#include "window_text.h"
+#include "screens/puzzle/form_main.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
 
 TFormMap* FormMap = nullptr;
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "board.h"
-#include "formkit.h"
-#include "map_layout.h"
+#include "game/board.h"
+#include "formkit/formkit.h"
+#include "screens/map/map_layout.h"
 
 class TFormMap : public formkit::Form, private BoardWindows {
  public:

@@ -1,8 +1,8 @@
 // The map window's layout arithmetic.
-#include "map_layout.h"
+#include "screens/map/map_layout.h"
 
-#include "board.h"
-#include "units.h"
+#include "game/board.h"
+#include "screens/shared/units.h"
 
 MapLayout MapLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth, std::int32_t windowHeight) {
   MapLayout layout;

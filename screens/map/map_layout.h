@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "layout_types.h"
+#include "screens/shared/layout_types.h"
 
 struct MapLayout {
   std::int32_t MapMargin = 0;

@@ -1,15 +1,15 @@
 // The puzzle screen: its state, its layout, its drawing of a level, its judging of a key.
-#include "form_main.h"
+#include "screens/puzzle/form_main.h"
 
 #include <limits>
 
-#include "catalogue.h"
-#include "decimal_text.h"
-#include "hidden_labels.h"
-#include "palette.h"
-#include "puzzle_layout.h"
-#include "shared_state.h"
-#include "window_text.h"
+#include "game/catalogue.h"
+#include "game/decimal_text.h"
+#include "game/hidden_labels.h"
+#include "screens/shared/palette.h"
+#include "screens/puzzle/puzzle_layout.h"
+#include "screens/shared/shared_state.h"
+#include "screens/shared/window_text.h"
 
 std::int32_t PuzzleLevel = 0;
 TformMain* formMain = nullptr;
@@ -74,7 +74,7 @@ void TformMain::FormShow() {
     // One height, that of the top line, spaces all seven.
     const int h = canvas.TextHeight(lines[0]);
     for (int n = 1; n <= LinesPerLevel; ++n) {
-      canvas.Font().SetColor(FinaleLineColours[n - 1]);
+      canvas.Font().SetColor(Palette::Ink(FinaleLineColours[n - 1]));
       canvas.TextOut(x, PuzzleLineTop(PuzzleMargin, n, h), lines[n - 1]);
     }
     return;

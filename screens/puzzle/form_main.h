@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 // The level on show; kept after the window closes, until the next showing.
 extern std::int32_t PuzzleLevel;

@@ -1,7 +1,7 @@
 // The puzzle window's layout arithmetic.
-#include "puzzle_layout.h"
+#include "screens/puzzle/puzzle_layout.h"
 
-#include "units.h"
+#include "screens/shared/units.h"
 
 PuzzleLayout PuzzleLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth, std::int32_t windowHeight) {
   PuzzleLayout layout;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "layout_types.h"
+#include "screens/shared/layout_types.h"
 
 struct PuzzleLayout {
   std::int32_t PuzzleMargin = 0;

@@ -1,14 +1,14 @@
 // The welcome screen: its state, its layout, its drawings (title and badge), its commands.
-#include "form_welcome.h"
+#include "screens/welcome/form_welcome.h"
 
-#include "decimal_text.h"
-#include "form_mess.h"
-#include "menu_panel.h"
-#include "palette.h"
-#include "shared_state.h"
-#include "units.h"
-#include "welcome_layout.h"
-#include "window_text.h"
+#include "game/decimal_text.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/shared/menu_panel.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/shared/units.h"
+#include "screens/welcome/welcome_layout.h"
+#include "screens/shared/window_text.h"
 
 using formkit::Application;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 // The display density as the welcome window saw it; only the badge reads it.
 extern std::int32_t ScreenPpi;

@@ -1,10 +1,10 @@
 // The welcome window's layout and badge arithmetic.
-#include "welcome_layout.h"
+#include "screens/welcome/welcome_layout.h"
 
 #include <tuple>
 
-#include "units.h"
-#include "window_text.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
 
 WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit) {
   WelcomeLayout layout;

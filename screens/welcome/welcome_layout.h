@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "layout_types.h"
+#include "screens/shared/layout_types.h"
 
 struct WelcomeLayout {
   std::int32_t M = 0;  // margin

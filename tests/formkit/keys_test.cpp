@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <ostream>
 
-#include "keys.h"
+#include "formkit/keys.h"
 
 namespace formkit {
 namespace {

@@ -7,11 +7,12 @@
 #include <QColor>
 #include <QImage>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 namespace formkit::test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "catalogue.h"
-#include "decimal_text.h"
+#include "game/board.h"
+#include "game/catalogue.h"
+#include "game/decimal_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
+#include "game/catalogue.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ TEST(Catalogue, FinaleLinesAndColours) {
                              "Code deciphered.",    "Nothing more to do.", "Press any key",
                              "to exit program."};
   EXPECT_EQ(PuzzleLines(FinaleLevel), finale);
-  const ColorRef blue = 0xFF0000, green = 0x008000, red = 0x0000FF;
-  const std::array<ColorRef, LinesPerLevel> colours = {blue, green, red, blue, green, red, blue};
+  const auto blue = FinaleInk::Blue, green = FinaleInk::Green, red = FinaleInk::Red;
+  const std::array<FinaleInk, LinesPerLevel> colours = {blue, green, red, blue, green, red, blue};
   EXPECT_EQ(FinaleLineColours, colours);
 }
 

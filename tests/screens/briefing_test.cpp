@@ -7,8 +7,8 @@
 #include <array>
 #include <climits>
 
-#include "palette.h"
-#include "tip_table.h"
+#include "screens/shared/palette.h"
+#include "screens/briefing/tip_table.h"
 
 namespace {
 

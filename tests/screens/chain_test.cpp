@@ -2,7 +2,7 @@
 // every way back, and every way the game ends.
 #include "game_fixture.h"
 
-#include "catalogue.h"
+#include "game/catalogue.h"
 
 namespace {
 char AnswerLetter(std::int32_t level) { return static_cast<char>(*AnswerKey(level)); }

@@ -6,14 +6,14 @@
 
 #include <QImage>
 
-#include "form_main.h"
-#include "form_map.h"
-#include "form_mess.h"
-#include "form_welcome.h"
-#include "formkit.h"
+#include "screens/puzzle/form_main.h"
+#include "screens/map/form_map.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/welcome/form_welcome.h"
+#include "formkit/formkit.h"
 #include "scripted_player.h"
-#include "shared_state.h"
-#include "start_up.h"
+#include "screens/shared/shared_state.h"
+#include "app/start_up.h"
 
 class GameTest : public ::testing::Test {
  public:
@@ -30,7 +30,8 @@ class GameTest : public ::testing::Test {
   static Qt::Key LetterKey(char upper) { return static_cast<Qt::Key>(Qt::Key_A + (upper - 'A')); }
 
   static QRgb Rgb(formkit::ColorRef color) {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    const formkit::Rgb rgb = formkit::RgbOf(color);
+    return qRgb(rgb.red, rgb.green, rgb.blue);
   }
   // A pixel of a picture in its own logical coordinates.
   static QRgb PixelAt(const QImage& bitmap, int x, int y) {

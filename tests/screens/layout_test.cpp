@@ -1,11 +1,11 @@
 // The screens' layout arithmetic at the densities a player may have, with no window.
 #include <gtest/gtest.h>
 
-#include "briefing_layout.h"
-#include "map_layout.h"
-#include "puzzle_layout.h"
-#include "units.h"
-#include "welcome_layout.h"
+#include "screens/briefing/briefing_layout.h"
+#include "screens/map/map_layout.h"
+#include "screens/puzzle/puzzle_layout.h"
+#include "screens/shared/units.h"
+#include "screens/welcome/welcome_layout.h"
 
 TEST(WelcomeLayout, AtNinetySixOneHundredTwentyAndOneHundredFortyFourPixelsPerInch) {
   const struct {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "catalogue.h"
-#include "palette.h"
+#include "game/catalogue.h"
+#include "screens/shared/palette.h"
 
 namespace {
 const QImage& MapPicture() { return FormMap->imgMap.Canvas().Bitmap(); }

@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "game_fixture.h"
-#include "palette.h"
+#include "screens/shared/palette.h"
 
 namespace probes {
 

@@ -10,7 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "formkit.h"
+#include <QImage>
+#include <QWidget>
+
+#include "formkit/formkit.h"
 
 class ScriptedPlayer {
  public:

@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "palette.h"
+#include "screens/shared/palette.h"
 
 TEST_F(GameTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   // The map was drawn at start-up, before its window was ever shown.

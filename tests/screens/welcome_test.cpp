@@ -7,7 +7,7 @@
 #include <climits>
 #include <set>
 
-#include "palette.h"
+#include "screens/shared/palette.h"
 
 namespace {
 

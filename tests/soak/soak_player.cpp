@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "catalogue.h"
+#include "game/catalogue.h"
 #include "game_fixture.h"
 #include "scripted_player.h"
 #include "soak_keys.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 class SoakPlayer {
  public:

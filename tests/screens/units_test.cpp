@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "decimal_text.h"
-#include "units.h"
+#include "screens/shared/units.h"
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
   const struct { double value; std::int32_t expected; } cases[] = {
@@ -50,14 +49,4 @@ TEST(Units, CentringTruncatesTowardZeroOnBothSides) {
   EXPECT_EQ(CentredOffset(616, 101), 257);
   EXPECT_EQ(CentredOffset(616, 100), 258);
   EXPECT_EQ(CentredOffset(10, 15), -2);  // a text wider than its area pokes out on both sides
-}
-
-TEST(DecimalText, RoundTripsAndRefusesWhatIsNotOneDecimalInteger) {
-  for (std::int32_t value : {0, 1, 3, 13, -1, 2147483647, -2147483647 - 1})
-    EXPECT_EQ(StrToInt(IntToStr(value)), value);
-  EXPECT_EQ(StrToInt("+5"), 5);
-  EXPECT_EQ(StrToInt("007"), 7);
-  for (const char* text : {"", " 1", "1 ", "abc", "12a", "1.0", "2147483648", "-2147483649", "+",
-                           "-", "+-1", "77x", "0x10"})
-    EXPECT_EQ(StrToInt(text), std::nullopt) << '"' << text << '"';
 }

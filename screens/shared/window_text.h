@@ -1,7 +1,7 @@
 // Texts and key codes that every window of the game uses.
 #pragma once
 
-#include "formkit.h"
+#include "formkit/formkit.h"
 
 inline constexpr const char* GameCaption = "Dark Ormel";
 inline constexpr const char* DrawingFont = "Courier New";

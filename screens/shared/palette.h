@@ -2,11 +2,12 @@
 // (blue in the high byte, red in the low byte).
 #pragma once
 
-#include <cstdint>
-
-using ColorRef = std::uint32_t;
+#include "formkit/types.h"
+#include "game/catalogue.h"
 
 namespace Palette {
+using formkit::ColorRef;
+
 inline constexpr ColorRef ScreenBackground = 0xFFFF80;  // welcome, briefing and map windows
 inline constexpr ColorRef Pink = 0xFF80FF;              // puzzle window, hovered panel, open square
 inline constexpr ColorRef White = 0xFFFFFF;             // panels at rest, pictures, cleared square, riddle text
@@ -18,8 +19,13 @@ inline constexpr ColorRef Red = 0x0000FF;               // finale lines 3, 6
 inline constexpr ColorRef PanelAtRest = White;
 inline constexpr ColorRef PanelHovered = Pink;
 inline constexpr ColorRef PuzzleBackground = Pink;
-}  // namespace Palette
 
-constexpr int RedOf(ColorRef color) { return static_cast<int>(color & 0xFF); }
-constexpr int GreenOf(ColorRef color) { return static_cast<int>((color >> 8) & 0xFF); }
-constexpr int BlueOf(ColorRef color) { return static_cast<int>((color >> 16) & 0xFF); }
+constexpr ColorRef Ink(FinaleInk ink) {
+  switch (ink) {
+    case FinaleInk::Blue: return Blue;
+    case FinaleInk::Green: return Green;
+    case FinaleInk::Red: return Red;
+  }
+  return Black;
+}
+}  // namespace Palette

@@ -1,5 +1,5 @@
 // Layout arithmetic shared by the screens.
-#include "units.h"
+#include "screens/shared/units.h"
 
 #include <cmath>
 #include <limits>

@@ -2,8 +2,8 @@
 // pointer, the hand pointer over them. Nothing else about a panel changes on hover.
 #pragma once
 
-#include "formkit.h"
-#include "palette.h"
+#include "formkit/formkit.h"
+#include "screens/shared/palette.h"
 
 inline void PrepareMenuPanel(formkit::Panel& panel) {
   panel.SetColor(Palette::PanelAtRest);

@@ -1,5 +1,5 @@
 // Decimal text of 32-bit integers.
-#include "decimal_text.h"
+#include "game/decimal_text.h"
 
 #include <charconv>
 

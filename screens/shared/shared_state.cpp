@@ -1,5 +1,5 @@
 // Storage of the shared values; every run starts from zero and a fresh board.
-#include "shared_state.h"
+#include "screens/shared/shared_state.h"
 
 std::int32_t ScaleUnit = 0;
 bool BoardResetPending = false;
