@@ -87,8 +87,7 @@ TEST_F(BriefingTest, WindowIsAquaWithAFramedWhiteTextAreaAndThreeWhitePanels) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeavesTheOthersUnchanged) {
@@ -117,8 +116,7 @@ TEST_F(BriefingTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeavesTheOth
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, IntroIsFourCentredLinesFromTheTopOfTheTextArea) {
@@ -149,8 +147,7 @@ TEST_F(BriefingTest, IntroIsFourCentredLinesFromTheTopOfTheTextArea) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 // T, Shift+T and the Tell me more panel take turns; two full rounds and one more tip.
@@ -184,8 +181,7 @@ TEST_F(BriefingTest, TipsRunOneToElevenThenStartOverEachDrawnOnAFreshPicture) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, EachTipFillsItsLineBandsAndTwoAndNineLeaveTheFourthBandWhite) {
@@ -217,8 +213,7 @@ TEST_F(BriefingTest, EachTipFillsItsLineBandsAndTwoAndNineLeaveTheFourthBandWhit
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, TipOnShowSurvivesAVisitToTheWelcomeWindowAndTheNextTComesAfterIt) {
@@ -245,8 +240,7 @@ TEST_F(BriefingTest, TipOnShowSurvivesAVisitToTheWelcomeWindowAndTheNextTComesAf
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 // On the intro and on a tip alike.
@@ -285,6 +279,5 @@ TEST_F(BriefingTest, OtherKeysAndAClickOnTheTextAreaChangeNothing) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }

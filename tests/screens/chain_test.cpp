@@ -26,8 +26,7 @@ TEST_F(GameTest, StartUpShowsOnlyTheWelcomeWindowWithEverythingBehindItReady) {
     EXPECT_EQ(formWelcome->Widget()->windowTitle(), "Dark Ormel");
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
@@ -57,8 +56,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
     levelsShown.push_back(PuzzleLevel);
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
   EXPECT_EQ(levelsShown, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
   // The stack unwound through every waiting step: the welcome screen enabled Clear again.
   EXPECT_TRUE(formWelcome->pan02.Enabled());
@@ -102,8 +100,7 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
     EXPECT_TRUE(formWelcome->pan02.Enabled());
     formWelcome->Widget()->close();  // closing the main window ends the game
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) {
@@ -127,8 +124,7 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
     EXPECT_EQ(PuzzleLevel, FinaleLevel);
     ScriptedPlayer::Click(formMain->imgMain.Widget(), {100, 100});
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
@@ -174,6 +170,5 @@ TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
   });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Click(formWelcome->pan03.Widget(), {20, 20}); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }

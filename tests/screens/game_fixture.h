@@ -43,5 +43,13 @@ class GameTest : public ::testing::Test {
     return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // Plays the script to the end of the game; every step must have run.
+  void PlayToTheEnd() {
+    player.Play();
+    EXPECT_TRUE(formkit::Application::Instance().Terminated()) << "the game is still running";
+    ASSERT_TRUE(player.Finished()) << (player.Failure().empty() ? "the game ended before the step: " + player.NextStep()
+                                                                : player.Failure());
+  }
+
   ScriptedPlayer player;
 };

@@ -62,7 +62,7 @@ TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
     EXPECT_EQ(PixelAt(map, 5, y + 1), white) << y;
   }
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
@@ -105,8 +105,7 @@ TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
   });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, PuzzleWindowShowsARiddleInWhiteOnBlackInsideAPinkMargin) {
@@ -136,8 +135,7 @@ TEST_F(GameTest, PuzzleWindowShowsARiddleInWhiteOnBlackInsideAPinkMargin) {
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 // Levels the map never asks for, shown through the labels directly: they must neither crash
@@ -167,8 +165,7 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
     });
   }
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
@@ -196,7 +193,6 @@ TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
     EXPECT_EQ(formMain->imgMain.GetCursor(), formkit::Cursor::HandPoint);
     ScriptedPlayer::Click(formMain->Widget(), {4, 4});  // a click on the margin ends the game
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
   EXPECT_TRUE(formkit::Application::Instance().Terminated());
 }

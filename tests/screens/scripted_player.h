@@ -4,14 +4,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <string>
-
-#include <QImage>
-#include <QWidget>
 
 #include "formkit/formkit.h"
 
@@ -33,19 +34,20 @@ class ScriptedPlayer {
     return Then(std::move(name), [form] { return OnlyVisible(form); }, std::move(act));
   }
 
-  // Runs the application's main loop with the script; returns Run's exit status. A step
-  // that does not become ready in time fails the script and ends the game.
-  int Play(int stepDeadlineMs = 10000) {
+  // Runs the application's main loop with the script until the game ends. A step that does
+  // not become ready in time fails the running test, naming the step, and ends the game.
+  void Play(int stepDeadlineMs = 10000) {
     deadlineMs_ = stepDeadlineMs;
     clock_.start();
     QTimer::singleShot(0, [this] { Tick(); });
-    return formkit::Application::Instance().Run();
+    formkit::Application::Instance().Run();
   }
 
   // Whether every step ran.
   bool Finished() const { return steps_.empty() && failure_.empty(); }
   const std::string& Failure() const { return failure_; }
   const std::string& Waiting() const { return waiting_; }
+  std::string NextStep() const { return steps_.empty() ? "" : steps_.front().name; }
 
   static bool OnlyVisible(formkit::Form* form) {
     for (const auto& other : formkit::Application::Instance().Forms())
@@ -58,8 +60,20 @@ class ScriptedPlayer {
     return count;
   }
 
+  // A key as a keyboard sends it: each modifier held is a key press of its own before the
+  // key, and is released after it.
   static void Key(formkit::Form* form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(form->Widget(), key, modifiers);
+    static constexpr struct { Qt::KeyboardModifier modifier; Qt::Key key; } kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt}, {Qt::MetaModifier, Qt::Key_Meta},
+        {Qt::GroupSwitchModifier, Qt::Key_AltGr}};
+    QWidget* widget = form->Widget();
+    Qt::KeyboardModifiers held;
+    for (const auto& m : kModifierKeys)
+      if (modifiers.testFlag(m.modifier)) QTest::keyPress(widget, m.key, held |= m.modifier);
+    QTest::keyClick(widget, key, modifiers);
+    for (const auto& m : kModifierKeys)
+      if (modifiers.testFlag(m.modifier)) QTest::keyRelease(widget, m.key, held &= ~m.modifier);
   }
   static void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
@@ -75,6 +89,7 @@ class ScriptedPlayer {
     if (!step.ready()) {
       if (clock_.elapsed() > deadlineMs_) {
         failure_ = "step never became ready: " + step.name;
+        ADD_FAILURE() << failure_;
         steps_.clear();
         formkit::Application::Instance().Terminate();
       }

@@ -39,7 +39,7 @@ TEST_F(GameTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   EXPECT_EQ(map.pixel(26, 100) | 0xFF000000, Rgb(Palette::Pink));
 
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
+  PlayToTheEnd();
 }
 
 TEST_F(GameTest, TextIsDrawnAtTheSameLogicalSizeOnADenserDisplay) {
@@ -52,5 +52,5 @@ TEST_F(GameTest, TextIsDrawnAtTheSameLogicalSizeOnADenserDisplay) {
   EXPECT_NEAR(canvas.TextWidth(title), 256, 2);
   EXPECT_NEAR(canvas.TextHeight(title), 48, 3);
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
+  PlayToTheEnd();
 }

@@ -48,8 +48,7 @@ TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
       ExpectPanelAtRestExactlyAt(window, formWelcome->*c.panel, QRect(12, c.top, 616, 105), aqua);
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 // Clear is disabled at start: hovering does not look at that.
@@ -82,8 +81,7 @@ TEST_F(WelcomeTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeaves) {
     EXPECT_FALSE(BoardResetPending) << "hovering runs no command";
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(WelcomeTest, TitleIsDarkOrmelCentredInBlackInsideAFramedWhiteImage) {
@@ -125,7 +123,7 @@ TEST_F(WelcomeTest, TitleIsDarkOrmelCentredInBlackInsideAFramedWhiteImage) {
           << at.x() << "," << at.y();
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
+  PlayToTheEnd();
 }
 
 TEST_F(WelcomeTest, BadgeIsAFramedSquareWithTwoLinesBarsAndItsTwoWords) {
@@ -181,7 +179,7 @@ TEST_F(WelcomeTest, BadgeIsAFramedSquareWithTwoLinesBarsAndItsTwoWords) {
           << at.x() << "," << at.y();
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
+  PlayToTheEnd();
 }
 
 TEST_F(WelcomeTest, AnyKeyPutsItsCodeInTheCaptionAndDoesNothingElse) {
@@ -200,8 +198,7 @@ TEST_F(WelcomeTest, AnyKeyPutsItsCodeInTheCaptionAndDoesNothingElse) {
     }
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn) {
@@ -221,8 +218,7 @@ TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 // Each round goes to the map, which consumes the request, and back: Clear is enabled again
@@ -265,8 +261,7 @@ TEST_F(WelcomeTest, CWithAnyModifierRequestsAFreshBoardAndDisablesClearEvenWhenA
     });
   }
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
 
 TEST_F(WelcomeTest, ClickOnDisabledClearDoesNothingAndOnEnabledClearClears) {
@@ -291,6 +286,5 @@ TEST_F(WelcomeTest, ClickOnDisabledClearDoesNothingAndOnEnabledClearClears) {
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome));
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
-  EXPECT_EQ(player.Play(), 0);
-  EXPECT_TRUE(player.Finished()) << player.Failure() << player.Waiting();
+  PlayToTheEnd();
 }
