@@ -404,9 +404,13 @@ class Display:
         return x.value, y.value
 
     def windows(self):
-        """The viewable top-level windows, bottom to top."""
+        """The viewable top-level windows, bottom to top; not a window manager's own window
+        that tells it runs, mapped off the screen."""
         found = []
+        _, manager = self.property(self.root, "_NET_SUPPORTING_WM_CHECK")
         for top in self._children(self.root):
+            if manager and top in manager:
+                continue
             attributes = self._attributes(top)
             if (attributes is None or attributes.map_state != IS_VIEWABLE
                     or attributes.c_class != INPUT_OUTPUT):
