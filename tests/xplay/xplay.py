@@ -183,7 +183,6 @@ IS_VIEWABLE = 2
 INPUT_OUTPUT = 1
 MAP_NOTIFY, UNMAP_NOTIFY, CLIENT_MESSAGE = 19, 18, 33
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
 MODIFIER_MASKS = {"Shift": 1 << 0, "Lock": 1 << 1, "Control": 1 << 2, "Mod1": 1 << 3,
                   "Mod2": 1 << 4, "Mod3": 1 << 5, "Mod4": 1 << 6, "Mod5": 1 << 7}
 
