@@ -10,17 +10,21 @@
 #   each selected test in a process of its own when run by hand. ALSO_IN_ONE_PROCESS adds
 #   one more test, <tier>.<name>.all_in_one_process, running the whole binary at once.
 #
-# ormel_test(<tier> <name> COMMAND <command...> [ENVIRONMENT <VAR=value>...] [TIMEOUT <seconds>])
+# ormel_test(<tier> <name> COMMAND <command...> [ENVIRONMENT <VAR=value>...] [TIMEOUT <seconds>]
+#            [WORKING_DIRECTORY <dir>])
 #   One test <tier>.<name> running the command.
 function(ormel_test tier name)
-  cmake_parse_arguments(ARG "WINDOWS;ONE_GAME_PER_PROCESS;ALSO_IN_ONE_PROCESS" "SCALE_FACTOR;TIMEOUT"
+  cmake_parse_arguments(ARG "WINDOWS;ONE_GAME_PER_PROCESS;ALSO_IN_ONE_PROCESS" "SCALE_FACTOR;TIMEOUT;WORKING_DIRECTORY"
                         "SOURCES;LIBRARIES;COMMAND;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
 
   if(ARG_COMMAND)
-    add_test(NAME ${tier}.${name} COMMAND ${ARG_COMMAND})
+    if(NOT ARG_WORKING_DIRECTORY)
+      set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    add_test(NAME ${tier}.${name} COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set_tests_properties(${tier}.${name} PROPERTIES LABELS ${tier} TIMEOUT ${ARG_TIMEOUT})
     if(ARG_ENVIRONMENT)
       set_tests_properties(${tier}.${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")

@@ -1,0 +1,70 @@
+"""Under a real window manager (openbox): the briefing, map and puzzle windows open exactly over
+the welcome window, every window keeps a fixed 640x480 client area, and the title bar offers
+close and minimise but no maximise.
+
+The buttons are read from two sides. _NET_WM_ALLOWED_ACTIONS is what openbox offers, and so
+which buttons it draws; it takes maximise (and resizing) away from any fixed-size window,
+whatever the program asked. _MOTIF_WM_HINTS is what the game asks for itself: the functions
+and decorations of its title bar, where the welcome window's missing maximise box shows."""
+from game_case import GameCase, xplay
+
+ALLOWED = ("_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE")
+NOT_ALLOWED = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+               "_NET_WM_ACTION_RESIZE")
+# _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. Bit 0 of functions or
+# decorations ("all") turns the other bits into a list of what is taken away.
+MOTIF_FUNCTIONS = {"minimise": 8, "maximise": 16, "close": 32}
+MOTIF_DECORATIONS = {"title": 8, "menu": 16, "minimise": 32, "maximise": 64}
+
+
+def motif_set(flags_bit, field, names, hints):
+    """The names whose bit a _MOTIF_WM_HINTS field grants; every name where it is not given."""
+    if not hints or not hints[0] & flags_bit:
+        return set(names)
+    everything = bool(hints[field] & 1)
+    return {name for name, bit in names.items() if bool(hints[field] & bit) != everything}
+
+
+class WindowManager(GameCase):
+    def check_window(self, player, window, over):
+        x = player.x
+        self.assertEqual((window.x, window.y), (over.x, over.y),
+                         "the client area's place on the screen, against the welcome window's")
+        self.assertEqual((window.width, window.height), xplay.WINDOW_SIZE, "client size")
+        self.assertEqual(x.size_hints(window.id), (xplay.WINDOW_SIZE, xplay.WINDOW_SIZE),
+                         "WM_NORMAL_HINTS minimum and maximum size")
+        _, atoms = x.property(window.id, "_NET_WM_ALLOWED_ACTIONS")
+        allowed = {x.atom_name(atom) for atom in atoms or ()}
+        for action in ALLOWED:
+            self.assertIn(action, allowed, "openbox's allowed actions")
+        for action in NOT_ALLOWED:
+            self.assertNotIn(action, allowed, "openbox's allowed actions")
+        _, hints = x.property(window.id, "_MOTIF_WM_HINTS")
+        functions = motif_set(1, 1, MOTIF_FUNCTIONS, hints)
+        decorations = motif_set(2, 2, MOTIF_DECORATIONS, hints)
+        self.assertEqual(functions, {"minimise", "close"}, f"Motif functions {hints}")
+        self.assertEqual(decorations, {"title", "menu", "minimise"}, f"Motif decorations {hints}")
+
+    def test_windows_over_welcome_fixed_size_close_and_minimise_only(self):
+        with self.playing(window_manager=True) as player:
+            welcome = player.wait_screen("welcome")
+            # The window manager's frame is there: the welcome window is not at the corner.
+            self.assertNotEqual(welcome.frame, welcome.id, "a frame around the welcome window")
+            with self.subTest(window="welcome"):
+                self.check_window(player, welcome, welcome)
+            for screen, step in (("briefing", lambda: player.press("Return")),
+                                 ("map", lambda: player.press("Return")),
+                                 ("riddle", lambda: player.press("space"))):
+                step()
+                window = player.wait_screen(screen)
+                self.assertNotEqual(window.id, welcome.id, f"the {screen} window's own window")
+                with self.subTest(window=screen):
+                    self.check_window(player, window, welcome)
+            # The keys reach each window through the window manager's focus, up to the end.
+            player.press(xplay.ANSWERS[0])
+            player.wait_board(1)
+            for screen in ("briefing", "welcome"):
+                player.press("Escape")
+                player.wait_screen(screen)
+            player.press("Escape")
+            player.wait_exit(0)
