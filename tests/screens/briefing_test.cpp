@@ -3,6 +3,7 @@
 // the tip counter does on every key and click.
 #include "game_fixture.h"
 #include "picture_probes.h"
+#include "reference_picture.h"
 
 #include <array>
 #include <climits>
@@ -27,6 +28,40 @@ class BriefingTest : public GameTest {
     return QRect(1, 24 + k * h, 614, h).intersected(QRect(1, 1, 614, 238));
   }
 };
+
+// The texts the briefing must draw, byte for byte, trailing spaces included: the intro, then
+// the eleven tips.
+using Text = std::array<const char*, 4>;
+const Text kIntro = {"Restore main power", "and colors.", "This area is on", "emergency power."};
+const std::array<Text, 12> kTips = {{
+    {},
+    {"Clear the 12 squares", "one at a time.", "Decipher the code.", "Press the right key."},
+    {"The correct key is", "the first letter", "on the top row.", ""},
+    {"Top row is coded.", "I need your help.", "Decipher the code.", "Restore power."},
+    {"I am 2CPU.", "I manage emergencies.", "Very important task!", "Ormel needs me."},
+    {"I have limited", "capabilities.", "I am emergency bot.", "I can't crack code."},
+    {"Emergency system:", "Intel 80286", "640 kB RAM", "5 MB HDD"},
+    {"Monitor: VGA", "Graphics: CGI ", "640x480 pixels", "4 color mode"},
+    {"Navigate with", "keyboard.", "ESC-key takes", "you back."},
+    {"Sometimes", "the Any-key", "can help.", ""},
+    {"You are human.", "Do human thinking.", "Crack the code.", "Help me out."},
+    {"Ormel station", "needs power.", "Please restore", "main power."},
+}};
+
+// The text area as it must look with these four lines: a framed white picture, each line
+// centred in "Courier New" at 32 points, black, the first 24 pixels down and the others one
+// line height apart.
+QImage ExpectedTextArea(const Text& lines) {
+  return ReferencePicture(616, 240, [&lines](formkit::DrawingCanvas& canvas) {
+    canvas.Brush().SetColor(0xFFFFFF);
+    canvas.Rectangle(0, 0, 616, 240);
+    canvas.Font().SetName("Courier New");
+    canvas.Font().SetSize(32);
+    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    const int h = canvas.TextHeight("and colors.");
+    for (int k = 0; k < 4; ++k) canvas.TextOut(CentredIn(616, canvas.TextWidth(lines[k])), 24 + k * h, lines[k]);
+  });
+}
 
 // The three ways to ask for the next tip.
 enum class Ask { T, ShiftT, Click };
@@ -84,6 +119,9 @@ TEST_F(BriefingTest, WindowIsAquaWithAFramedWhiteTextAreaAndThreeWhitePanels) {
         {&TFormMess::pan01, 264}, {&TFormMess::pan02, 336}, {&TFormMess::pan03, 408}};
     for (const auto& c : panels)
       ExpectPanelAtRestExactlyAt(window, FormMess->*c.panel, QRect(12, c.top, 616, 60), aqua);
+    ExpectCaptionDrawn(window, FormMess->pan01, "Continue (Enter)", Qt::black);
+    ExpectCaptionDrawn(window, FormMess->pan02, "Tell me more (T)", Qt::black);
+    ExpectCaptionDrawn(window, FormMess->pan03, "Close (Esc)", Qt::black);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   LeaveFromBriefing(player);
@@ -126,6 +164,7 @@ TEST_F(BriefingTest, IntroIsFourCentredLinesFromTheTopOfTheTextArea) {
   // Nothing above the first line's cell at y = 24, nothing below the fourth.
   EXPECT_EQ(Find(text, QRect(1, 1, 614, 23), Ink).count, 0);
   EXPECT_EQ(Find(text, QRect(1, 24 + 4 * h, 614, 238 - (23 + 4 * h)), Ink).count, 0);
+  EXPECT_EQ(DifferingPixels(text, ExpectedTextArea(kIntro)), 0) << "the intro's exact lines, centred";
   for (int k = 0; k < LinesPerTip; ++k) {
     const std::string line(IntroLines[k]);
     SCOPED_TRACE(line);
@@ -193,6 +232,7 @@ TEST_F(BriefingTest, EachTipFillsItsLineBandsAndTwoAndNineLeaveTheFourthBandWhit
       ASSERT_EQ(TipNumber, tip);
       SCOPED_TRACE("tip " + std::to_string(tip));
       const QImage& text = TextPicture();
+      EXPECT_EQ(DifferingPixels(text, ExpectedTextArea(kTips[tip])), 0) << "the tip's exact lines, centred";
       const bool threeLines = tip == 2 || tip == 9;
       EXPECT_EQ(Find(text, QRect(1, 1, 614, 23), Ink).count, 0) << "first line's cell starts at y = 24";
       for (int k = 0; k < LinesPerTip; ++k) {

@@ -43,7 +43,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
     player.On(formMain, "puzzle " + std::to_string(level), [&levelsShown, level] {
       levelsShown.push_back(PuzzleLevel);
       EXPECT_EQ(PuzzleLevel, level);
-      // Shift does not matter: the key code is the letter's.
+      // Shift does not matter: it is pressed first, as a key of its own, then the letter.
       ScriptedPlayer::Key(formMain, LetterKey(AnswerLetter(level)),
                           level % 2 ? Qt::ShiftModifier : Qt::NoModifier);
     });
@@ -123,6 +123,69 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
   player.On(formMain, "finale clicked", [] {
     EXPECT_EQ(PuzzleLevel, FinaleLevel);
     ScriptedPlayer::Click(formMain->imgMain.Widget(), {100, 100});
+  });
+  PlayToTheEnd();
+}
+
+// Shift, Caps Lock, Ctrl, AltGr and the other modifiers come as keys of their own before the
+// letter: on a riddle they neither judge nor close it, and the letter after them solves it.
+// On the map a modifier alone still opens the next square, and on the finale it ends the game.
+TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt) {
+  struct Row {
+    const char* name;
+    Qt::Key modifier;
+    Qt::KeyboardModifiers held;  // empty for a key that locks or is let go before the letter
+  };
+  static const Row rows[] = {
+      {"Shift+letter", Qt::Key_Shift, Qt::ShiftModifier},
+      {"Caps Lock, then the letter", Qt::Key_CapsLock, {}},
+      {"Ctrl+letter", Qt::Key_Control, Qt::ControlModifier},
+      {"AltGr+letter", Qt::Key_AltGr, Qt::GroupSwitchModifier},
+      {"Alt+letter", Qt::Key_Alt, Qt::AltModifier},
+      {"Windows key+letter", Qt::Key_Meta, Qt::MetaModifier},
+      {"Num Lock, then the letter", Qt::Key_NumLock, {}},
+      {"Scroll Lock, then the letter", Qt::Key_ScrollLock, {}},
+      {"Menu key, then the letter", Qt::Key_Menu, {}},
+  };
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  std::int32_t level = 0;
+  for (const Row& row : rows) {
+    // On the map a modifier on its own is a key like any other: it opens the square.
+    player.On(FormMap, std::string("map before ") + row.name, [level] {
+      EXPECT_EQ(MapBoard().CursorLevel(), level);
+      ScriptedPlayer::Key(FormMap, Qt::Key_Control);
+    });
+    player.On(formMain, row.name, [level, &row] {
+      QWidget* riddle = formMain->Widget();
+      QTest::sendKeyEvent(QTest::Press, riddle, row.modifier, QString(), row.held);
+      if (!row.held) QTest::sendKeyEvent(QTest::Release, riddle, row.modifier, QString(), {});
+      EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formMain)) << row.name << " alone closed the riddle";
+      EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << row.name;
+      QTest::keyClick(riddle, LetterKey(AnswerLetter(level)), row.held);
+      if (row.held) QTest::sendKeyEvent(QTest::Release, riddle, row.modifier, QString(), {});
+    });
+    player.On(FormMap, std::string("map after ") + row.name, [level, &row] {
+      EXPECT_EQ(MapBoard().CursorLevel(), level + 1) << row.name << " and the letter did not solve the riddle";
+      ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
+    });
+    player.On(FormMess, "briefing again", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+    ++level;
+  }
+  player.On(FormMap, "leave", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
+  player.On(FormMess, "leave the briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  PlayToTheEnd();
+}
+
+TEST_F(GameTest, AModifierAloneOnTheFinaleEndsTheGame) {
+  player.On(formWelcome, "finale", [] {
+    formWelcome->Hide();
+    formMain->lblLevel.SetCaption("13");
+    formMain->ShowModal();
+  });
+  player.On(formMain, "Shift alone", [] {
+    QTest::sendKeyEvent(QTest::Press, formMain->Widget(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
   });
   PlayToTheEnd();
 }

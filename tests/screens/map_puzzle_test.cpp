@@ -1,7 +1,9 @@
 // The map and puzzle pictures at 96 pixels per inch, checked pixel by pixel at the places
 // their layouts give, while the real game is played.
 #include "game_fixture.h"
+#include "reference_picture.h"
 
+#include <array>
 #include <set>
 
 #include "game/catalogue.h"
@@ -24,7 +26,118 @@ bool Bluish(QRgb p) { return qBlue(p) > 160 && qRed(p) < 100 && qGreen(p) < 100;
 bool Greenish(QRgb p) { return qGreen(p) > 80 && qRed(p) < 60 && qBlue(p) < 60; }
 bool Reddish(QRgb p) { return qRed(p) > 160 && qGreen(p) < 100 && qBlue(p) < 100; }
 bool NotBlack(QRgb p) { return (p & 0xFFFFFF) != 0; }
+
+// What each square reveals once solved, in reading order: together "Power is restored".
+const std::array<const char*, 12> kFragments = {"Po", "w", "e", "r", "", "i", "s", "", "re", "st", "or", "ed"};
+
+// The 616 x 456 map after the first `solved` squares of a fresh board, as its rules draw it:
+// a framed white picture cut into 154 x 152 cells; in each, a square inset 12 pixels, white
+// when solved, pink when open (the next one, or a neighbour right of or below a solved one),
+// black when locked; grid lines between the cells; each solved square's fragment centred in
+// its cell in "Courier New" at 60 points.
+QImage ExpectedMap(int solved) {
+  return ReferencePicture(616, 456, [solved](formkit::DrawingCanvas& canvas) {
+    constexpr int kCol = 154, kRow = 152, kInset = 12;
+    const auto level = [](int c, int r) { return r * 4 + c; };
+    canvas.Brush().SetColor(0xFFFFFF);
+    canvas.Rectangle(0, 0, 616, 456);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 3; ++r) {
+        const int n = level(c, r);
+        const bool open = n == solved || (c > 0 && level(c - 1, r) < solved) || (r > 0 && level(c, r - 1) < solved);
+        canvas.Brush().SetColor(n < solved ? 0xFFFFFF : open ? 0xFF80FF : 0x000000);
+        canvas.Rectangle(c * kCol + kInset, r * kRow + kInset, (c + 1) * kCol - kInset, (r + 1) * kRow - kInset);
+      }
+    for (int j = 1; j <= 3; ++j) canvas.Line(j * kCol, 0, j * kCol, 456);
+    for (int k = 1; k <= 2; ++k) canvas.Line(0, k * kRow, 616, k * kRow);
+    canvas.Font().SetName("Courier New");
+    canvas.Font().SetSize(60);
+    canvas.Font().SetColor(0x000000);
+    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 3; ++r)
+        if (const char* text = kFragments[level(c, r)]; level(c, r) < solved) {
+          canvas.TextOut(c * kCol + CentredIn(kCol, canvas.TextWidth(text)),
+                         r * kRow + CentredIn(kRow, canvas.TextHeight(text)), text);
+        }
+  });
+}
+
+// The 616 x 456 puzzle picture of a level, as its rules draw it: black (white for the finale)
+// inside a black outline; the seven lines left-aligned 24 pixels in, in "Courier New" at 32
+// points, line n's top at n x 12 + (n - 1) x h with h the height of the top line, so a line
+// keeps its place when the lines above it are empty. Riddles are white; the finale's lines
+// are blue, green, red, blue, green, red, blue.
+QImage ExpectedPuzzle(std::int32_t level) {
+  return ReferencePicture(616, 456, [level](formkit::DrawingCanvas& canvas) {
+    const bool finale = level == 13;
+    canvas.Brush().SetColor(finale ? 0xFFFFFF : 0x000000);
+    canvas.Rectangle(0, 0, 616, 456);
+    canvas.Font().SetName("Courier New");
+    canvas.Font().SetSize(32);
+    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    const PuzzleText& lines = PuzzleLines(level);
+    const int h = canvas.TextHeight(lines[0]);
+    const formkit::ColorRef finaleInks[] = {0xFF0000, 0x008000, 0x0000FF};
+    for (int n = 1; n <= 7; ++n) {
+      canvas.Font().SetColor(finale ? finaleInks[(n - 1) % 3] : 0xFFFFFF);
+      canvas.TextOut(24, n * 12 + (n - 1) * h, lines[n - 1]);
+    }
+  });
+}
 }  // namespace
+
+// Every square's fragment, drawn in its own square as it is solved: after each answer the map
+// is exactly the picture of that many squares solved, and the last one reads
+// "Power is restored" across the board, with the squares of levels 4 and 7 blank.
+TEST_F(GameTest, EveryFragmentStandsCentredInItsOwnSquareUntilTheMapReadsPowerIsRestored) {
+  std::string sentence;
+  for (const char* fragment : kFragments) sentence += fragment;
+  ASSERT_EQ(sentence, "Powerisrestored");
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  for (std::int32_t level = 0; level < RiddleCount; ++level) {
+    if (level != 11)
+      player.On(FormMap, "map with " + std::to_string(level) + " solved", [level] {
+        EXPECT_EQ(DifferingPixels(MapPicture(), ExpectedMap(level)), 0) << level << " squares solved";
+        ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+      });
+    player.On(formMain, "riddle " + std::to_string(level), [level] {
+      ScriptedPlayer::Key(formMain, static_cast<Qt::Key>(Qt::Key_A + (*AnswerKey(level) - 'A')));
+    });
+  }
+  player.On(FormMap, "map solved", [] {
+    EXPECT_EQ(DifferingPixels(MapPicture(), ExpectedMap(12)), 0) << "the solved map";
+    ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
+  });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  PlayToTheEnd();
+}
+
+// Each level's picture line by line, the riddles with empty lines (5, 8 to 11) included.
+TEST_F(GameTest, EveryLevelsLinesStandInTheirOwnSlotsEmptyLinesIncluded) {
+  std::vector<std::int32_t> levels;
+  for (std::int32_t level = 0; level < RiddleCount; ++level) levels.push_back(level);
+  levels.push_back(FinaleLevel);
+  for (std::int32_t level : levels) {
+    player.On(formWelcome, "show " + std::to_string(level), [level] {
+      formWelcome->Hide();
+      formMain->lblLevel.SetCaption(std::to_string(level));
+      formMain->ShowModal();
+      formWelcome->Show();
+    });
+    player.On(formMain, "look at " + std::to_string(level), [level] {
+      EXPECT_EQ(DifferingPixels(PuzzlePicture(), ExpectedPuzzle(level)), 0) << "level " << level;
+      if (level == FinaleLevel) {
+        ScriptedPlayer::Key(formMain, Qt::Key_Space);
+      } else {
+        ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+      }
+    });
+  }
+  PlayToTheEnd();
+}
 
 TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
   const QRgb white = Rgb(Palette::White), black = Rgb(Palette::Black), pink = Rgb(Palette::Pink);

@@ -2,6 +2,9 @@
 // tests share.
 #pragma once
 
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -69,6 +72,39 @@ inline void ExpectPanelAtRestExactlyAt(const QImage& window, const formkit::Pane
   EXPECT_NE(at(300, place.top()), windowColour);
   EXPECT_NE(at(300, place.bottom()), windowColour);
   EXPECT_EQ(at(300, place.bottom() + 1), windowColour);
+}
+
+// A menu panel's caption as a player reads it: the text in "Nimbus Mono PS" at 14 points, in
+// the given ink, centred in the panel inside its bevel; compared pixel for pixel with the same
+// caption drawn so on a blank panel of the panel's colour.
+inline void ExpectCaptionDrawn(const QImage& window, const formkit::Panel& panel, const char* caption, QColor ink) {
+  SCOPED_TRACE(caption);
+  constexpr int kBevel = 2;
+  const QRect place(panel.Left(), panel.Top(), panel.Width(), panel.Height());
+  QImage expected(place.size(), QImage::Format_RGB32);
+  expected.setDotsPerMeterX(3780);  // 96 pixels per inch, as the window's
+  expected.setDotsPerMeterY(3780);
+  expected.fill(window.pixel(PanelFill(panel)));
+  {
+    QPainter painter(&expected);
+    QFont font("Nimbus Mono PS");
+    font.setPointSize(14);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRect(QPoint(0, 0), place.size()).adjusted(kBevel, kBevel, -kBevel, -kBevel), Qt::AlignCenter,
+                     QString::fromUtf8(caption));
+  }
+  const QRect inside = QRect(QPoint(0, 0), place.size()).adjusted(kBevel, kBevel, -kBevel, -kBevel);
+  const QRgb fill = window.pixel(PanelFill(panel)) | 0xFF000000;
+  int differ = 0, written = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb seen = window.pixel(place.left() + x, place.top() + y) | 0xFF000000;
+      differ += seen != (expected.pixel(x, y) | 0xFF000000);
+      written += seen != fill;
+    }
+  EXPECT_EQ(differ, 0) << "the caption differs from \"" << caption << "\" in Nimbus Mono PS 14";
+  EXPECT_GT(written, 100) << "no caption to be seen";
 }
 
 }  // namespace probes

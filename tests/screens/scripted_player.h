@@ -70,10 +70,12 @@ class ScriptedPlayer {
     QWidget* widget = form->Widget();
     Qt::KeyboardModifiers held;
     for (const auto& m : kModifierKeys)
-      if (modifiers.testFlag(m.modifier)) QTest::keyPress(widget, m.key, held |= m.modifier);
+      if (modifiers.testFlag(m.modifier))
+        QTest::sendKeyEvent(QTest::Press, widget, m.key, QString(), held |= m.modifier);
     QTest::keyClick(widget, key, modifiers);
     for (const auto& m : kModifierKeys)
-      if (modifiers.testFlag(m.modifier)) QTest::keyRelease(widget, m.key, held &= ~m.modifier);
+      if (modifiers.testFlag(m.modifier))
+        QTest::sendKeyEvent(QTest::Release, widget, m.key, QString(), held &= ~m.modifier);
   }
   static void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 

@@ -3,6 +3,7 @@
 // its caption, Clear and Continue.
 #include "game_fixture.h"
 #include "picture_probes.h"
+#include "reference_picture.h"
 
 #include <climits>
 #include <set>
@@ -46,6 +47,12 @@ TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
         {&TformWelcome::pan01, 129}, {&TformWelcome::pan02, 246}, {&TformWelcome::pan03, 363}};
     for (const auto& c : panels)
       ExpectPanelAtRestExactlyAt(window, formWelcome->*c.panel, QRect(12, c.top, 616, 105), aqua);
+    // Black captions; Clear, disabled at start, greyed in the window's disabled text colour.
+    const QColor grey = formWelcome->Widget()->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_TRUE(grey != Qt::black && qGray(grey.rgb()) > 60) << "a disabled caption reads greyed";
+    ExpectCaptionDrawn(window, formWelcome->pan01, "Continue (Enter)", Qt::black);
+    ExpectCaptionDrawn(window, formWelcome->pan02, "Clear (C)", grey);
+    ExpectCaptionDrawn(window, formWelcome->pan03, "Exit (Esc)", Qt::black);
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
   PlayToTheEnd();
@@ -98,6 +105,16 @@ TEST_F(WelcomeTest, TitleIsDarkOrmelCentredInBlackInsideAFramedWhiteImage) {
   EXPECT_EQ(Find(title, QRect(1, 1, 1, 103), Ink).count, 0);
   EXPECT_EQ(Find(title, QRect(497, 1, 1, 103), Ink).count, 0);
 
+  // Exactly "Dark Ormel" in "Courier New" at 32 points, black, centred, its cell 24 pixels down.
+  const QImage expected = ReferencePicture(499, 105, [](formkit::DrawingCanvas& canvas) {
+    canvas.Brush().SetColor(0xFFFFFF);
+    canvas.Rectangle(0, 0, 499, 105);
+    canvas.Font().SetName("Courier New");
+    canvas.Font().SetSize(32);
+    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    canvas.TextOut(CentredIn(499, canvas.TextWidth("Dark Ormel")), 24, "Dark Ormel");
+  });
+  EXPECT_EQ(DifferingPixels(title, expected), 0);
   const int h = formWelcome->imgMess.Canvas().TextHeight("Dark Ormel");
   const int w = formWelcome->imgMess.Canvas().TextWidth("Dark Ormel");
   const Found text = Find(title, QRect(1, 1, 497, 103), Ink);
@@ -189,7 +206,8 @@ TEST_F(WelcomeTest, AnyKeyPutsItsCodeInTheCaptionAndDoesNothingElse) {
         {Qt::Key_Z, Qt::NoModifier, "90"},    {Qt::Key_T, Qt::NoModifier, "84"},
         {Qt::Key_5, Qt::NoModifier, "53"},    {Qt::Key_Space, Qt::NoModifier, "32"},
         {Qt::Key_Left, Qt::NoModifier, "37"}, {Qt::Key_Tab, Qt::NoModifier, "9"},
-        {Qt::Key_F1, Qt::NoModifier, "112"},
+        {Qt::Key_F1, Qt::NoModifier, "112"},   {Qt::Key_Shift, Qt::ShiftModifier, "16"},
+        {Qt::Key_CapsLock, Qt::NoModifier, "20"}, {Qt::Key_Control, Qt::ControlModifier, "17"},
     };
     for (const auto& c : cases) {
       ScriptedPlayer::Key(formWelcome, c.key, c.modifiers);
