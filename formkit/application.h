@@ -22,7 +22,6 @@ class Application {
   void SetTitle(const std::string& title);
   // Scale windows designed at 96 pixels per inch to the display's density.
   void SetScaled(bool scaled) { scaled_ = scaled; }
-  bool Scaled() const { return scaled_; }
   // Prepares the toolkit; a QApplication must already exist.
   void Initialize();
 

@@ -39,15 +39,11 @@ class Form {
   void SetColor(ColorRef color);
   // The window's font; panels take their caption font from it.
   FontSettings& Font() { return font_; }
-  bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
   int Width() const;
   int Height() const;
-  BorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(BorderStyle style);
-  BorderIcons GetBorderIcons() const { return borderIcons_; }
   void SetBorderIcons(BorderIcons icons);
-  FormPosition Position() const { return position_; }
   void SetPosition(FormPosition position) { position_ = position; }
   Cursor GetCursor() const { return cursor_; }
   void SetCursor(Cursor cursor);
