@@ -42,6 +42,7 @@ class Form {
   FontSettings& Font() { return font_; }
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
+  // The client area in layout pixels (density.h).
   int Width() const;
   int Height() const;
   BorderStyle GetBorderStyle() const { return borderStyle_; }
@@ -66,6 +67,8 @@ class Form {
   friend class Application;
   class Window;
   void PlaceOverMainForm();
+  // Enlarges the client area designed at 96 pixels per inch to the display's density.
+  void ScaleToDensity();
   void ApplyFont();
   void ApplyWindowFlags();
   void KeyPressed(const QKeyEvent& event);

@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "canvas.h"
+#include "density.h"
 #include "form.h"
 #include "image.h"
 #include "label.h"

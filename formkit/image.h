@@ -1,6 +1,7 @@
 // An image control showing a bitmap that the program draws on through its canvas.
 #pragma once
 
+#include <QPointF>
 #include <functional>
 #include <memory>
 
@@ -22,8 +23,11 @@ class Image : public Control {
 
  private:
   friend class DrawingCanvas;
+  friend class ImageWidget;
   void BitmapChanged();
-  qreal DevicePixelRatio() const;
+  // Whether a point of the widget, in its logical pixels, lies on the picture itself (the
+  // widget may reach a fraction of a pixel beyond it).
+  bool Hits(QPointF point) const;
 
   std::unique_ptr<DrawingCanvas> canvas_;
 };
