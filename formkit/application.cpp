@@ -49,6 +49,8 @@ void Application::Adopt(std::unique_ptr<Form> form, bool derived) {
     return;
   }
   if (!mainForm_) mainForm_ = created;
+  // As the form is loaded, before its creation handler lays it out.
+  if (scaled_) created->ScaleToDensity();
   if (auto handler = created->OnCreate) handler();
 }
 

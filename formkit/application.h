@@ -20,7 +20,8 @@ class Application {
   // The name the desktop gives the running program; window captions are left untouched.
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
-  // Scale windows designed at 96 pixels per inch to the display's density.
+  // Scale windows designed at 96 pixels per inch to the display's density, as each is
+  // created: at 96 nothing changes; a display below 96 leaves them at their design size.
   void SetScaled(bool scaled) { scaled_ = scaled; }
   // Prepares the toolkit; a QApplication must already exist.
   void Initialize();

@@ -15,25 +15,14 @@ namespace formkit {
 
 namespace {
 
-// QImage reports dotsPerMeter * 0.0254 as its logical dpi; 3780 rounds to 96, the density
-// point sizes are converted at, whatever the device pixel ratio.
-constexpr int kDotsPerMeterAt96Dpi = 3780;
+// QImage reports dotsPerMeter * 0.0254, rounded, as its logical dpi: the density point
+// sizes are converted at, whatever the device pixel ratio. 96 gives 3780.
+int DotsPerMeter(int pixelsPerInch) { return int(std::lround(pixelsPerInch / 0.0254)); }
 
 const QColor kPen = Qt::black;
 
-// Measures fonts when there is no bitmap (an image of no size): same logical dpi.
-const QPaintDevice& Reference96Dpi() {
-  static const QImage reference = [] {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-    return image;
-  }();
-  return reference;
-}
-
-// Shapes are filled rectangles on whole logical pixels, with no antialiasing, so that at
-// any integer device pixel ratio each logical pixel is a solid block of device pixels.
+// Shapes are filled rectangles on whole layout pixels, with no antialiasing, so that at the
+// whole-number picture factor each layout pixel is a solid block of device pixels.
 template <class Draw>
 bool PaintOn(QImage& bitmap, Draw&& draw) {
   if (bitmap.isNull()) return false;
@@ -50,15 +39,24 @@ void BrushSettings::SetColor(ColorRef color) {
   style_ = BrushStyle::Solid;
 }
 
-DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, double devicePixelRatio)
-    : owner_(owner), bitmap_(std::make_unique<QImage>()) {
+DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, int pictureFactor,
+                             int pixelsPerInch)
+    : owner_(owner),
+      bitmap_(std::make_unique<QImage>()),
+      reference_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
+  const int dotsPerMeter = DotsPerMeter(pixelsPerInch);
+  reference_->setDotsPerMeterX(dotsPerMeter);
+  reference_->setDotsPerMeterY(dotsPerMeter);
   if (width <= 0 || height <= 0) return;
-  *bitmap_ = QImage(int(std::lround(width * devicePixelRatio)),
-                   int(std::lround(height * devicePixelRatio)), QImage::Format_RGB32);
-  bitmap_->setDevicePixelRatio(devicePixelRatio);
-  bitmap_->setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  bitmap_->setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  *bitmap_ = QImage(width * pictureFactor, height * pictureFactor, QImage::Format_RGB32);
+  bitmap_->setDevicePixelRatio(pictureFactor);
+  bitmap_->setDotsPerMeterX(dotsPerMeter);
+  bitmap_->setDotsPerMeterY(dotsPerMeter);
   bitmap_->fill(Qt::white);
+}
+
+const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
+  return bitmap_->isNull() ? static_cast<const QPaintDevice&>(*reference_) : *bitmap_;
 }
 
 DrawingCanvas::~DrawingCanvas() = default;
@@ -142,20 +140,15 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int DrawingCanvas::TextWidth(const std::string& text) const {
-  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
-  return QFontMetrics(QtFont(), device).horizontalAdvance(ToQString(text));
+  return QFontMetrics(QtFont(), &MeasuringDevice()).horizontalAdvance(ToQString(text));
 }
 
 int DrawingCanvas::TextHeight(const std::string&) const {
   // The cell height, the same for every text in the font.
-  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
-  return QFontMetrics(QtFont(), device).height();
+  return QFontMetrics(QtFont(), &MeasuringDevice()).height();
 }
 
-QFont DrawingCanvas::QtFont() const {
-  const QPaintDevice* device = bitmap_->isNull() ? &Reference96Dpi() : bitmap_.get();
-  return ToQFont(font_, QFont(), device);
-}
+QFont DrawingCanvas::QtFont() const { return ToQFont(font_, QFont(), &MeasuringDevice()); }
 
 void DrawingCanvas::Changed() { owner_.BitmapChanged(); }
 

@@ -1,4 +1,6 @@
 // The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
+// Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
+// texts are sized at the layout's density.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 class QFont;
 class QImage;
+class QPaintDevice;
 
 namespace formkit {
 
@@ -47,17 +50,21 @@ class DrawingCanvas {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // The bitmap, at the display's device pixel ratio (for tests and screenshots).
+  // The bitmap in device pixels, with the picture factor as its device pixel ratio (for
+  // tests and screenshots).
   const QImage& Bitmap() const;
 
  private:
   friend class Image;
-  DrawingCanvas(Image& owner, int width, int height, double devicePixelRatio);
+  DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
   QFont QtFont() const;
+  const QPaintDevice& MeasuringDevice() const;
   void Changed();
 
   Image& owner_;
   std::unique_ptr<QImage> bitmap_;
+  // Where there is no bitmap (an image of no size), fonts are measured on this one.
+  std::unique_ptr<QImage> reference_;
   BrushSettings brush_;
   FontSettings font_;
 };

@@ -1,4 +1,4 @@
-// What every control on a form has: a place and size in client pixels, a pointer, visibility.
+// What every control on a form has: a place and size in layout pixels, a pointer, visibility.
 #pragma once
 
 #include <memory>
@@ -39,9 +39,19 @@ class Control {
 
  protected:
   explicit Control(QWidget* widget);
+  // An image's widget covers every logical pixel its picture touches and draws the picture
+  // on exact device pixels itself; other controls round their edges to logical pixels.
+  void SetCoversPartialPixels(bool covers) { coversPartialPixels_ = covers; }
 
  private:
+  // Puts the widget where the layout bounds fall in Qt's logical pixels.
+  void Place();
+
   QWidget* widget_;
+  // The bounds as the form set them, in layout pixels (density.h): at 96 and at whole
+  // factors these are Qt's own logical pixels.
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool coversPartialPixels_ = false;
   // Whether the widget still lives: the form's window may have taken it along first.
   struct Guard;
   std::unique_ptr<Guard> alive_;

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <cmath>
+
 #include "formkit/application.h"
+#include "formkit/density.h"
 #include "formkit/form_window.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
@@ -97,8 +100,29 @@ void Form::SetColor(ColorRef color) {
   window_->setPalette(palette);
 }
 
-int Form::Width() const { return window_->width(); }
-int Form::Height() const { return window_->height(); }
+int Form::Width() const {
+  return int(std::lround(window_->width() * CurrentDensity().LayoutPerLogical()));
+}
+int Form::Height() const {
+  return int(std::lround(window_->height() * CurrentDensity().LayoutPerLogical()));
+}
+
+void Form::ScaleToDensity() {
+  // The window is the design enlarged uniformly to the display's density, never shrunk:
+  // in layout pixels that is the design times layoutPpi / 96, in Qt's logical pixels that
+  // divided by the layout pixels per logical pixel.
+  const Density density = CurrentDensity();
+  const double enlarge = density.layoutPpi / 96.0;
+  const double perLogical = density.LayoutPerLogical();
+  // Until now the window has its designed size, in pixels at 96.
+  const int width = int(std::lround(std::lround(window_->width() * enlarge) / perLogical));
+  const int height = int(std::lround(std::lround(window_->height() * enlarge) / perLogical));
+  if (width == window_->width() && height == window_->height()) return;
+  if (borderStyle_ == BorderStyle::Sizeable)
+    window_->resize(width, height);
+  else
+    window_->setFixedSize(width, height);
+}
 
 void Form::SetBorderStyle(BorderStyle style) {
   borderStyle_ = style;
@@ -136,7 +160,7 @@ void Form::PlaceOverMainForm() {
 
 void Form::ApplyFont() {
   QWidget* window = window_.get();
-  window->setFont(ToQFont(font_, QApplication::font(), nullptr));
+  window->setFont(ToQFont(font_, QApplication::font(), nullptr, CurrentDensity().PointScale()));
   // Only the normal colour groups: disabled captions keep the palette's grey.
   QPalette palette = window->palette();
   palette.setColor(QPalette::Active, QPalette::WindowText, ToQColor(font_.Color()));

@@ -40,6 +40,7 @@ class Form {
   // The window's font; panels take their caption font from it.
   FontSettings& Font() { return font_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
+  // The client area in layout pixels (density.h).
   int Width() const;
   int Height() const;
   void SetBorderStyle(BorderStyle style);
@@ -61,6 +62,8 @@ class Form {
   friend class Application;
   class Window;
   void PlaceOverMainForm();
+  // Enlarges the client area designed at 96 pixels per inch to the display's density.
+  void ScaleToDensity();
   void ApplyFont();
   void ApplyWindowFlags();
   void KeyPressed(const QKeyEvent& event);

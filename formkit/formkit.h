@@ -3,6 +3,7 @@
 
 #include "formkit/application.h"
 #include "formkit/canvas.h"
+#include "formkit/density.h"
 #include "formkit/form.h"
 #include "formkit/image.h"
 #include "formkit/label.h"

@@ -1,32 +1,46 @@
 // An image control: a bitmap made on first use of its canvas, shown as drawn.
 #include "formkit/image.h"
 
-#include <QScreen>
-#include <algorithm>
 
 #include "formkit/form.h"
+#include "formkit/density.h"
 #include "formkit/image_widget.h"
+#include "formkit/screen.h"
 
 namespace formkit {
 
-Image::Image(Form& owner) : Control(new ImageWidget(*this, owner.Widget())) { Widget()->show(); }
+Image::Image(Form& owner) : Control(new ImageWidget(*this, owner.Widget())) {
+  SetCoversPartialPixels(true);
+  // Pictures lie under the form's other controls, in the order they were made: a panel
+  // reaching into a picture's row is drawn over it.
+  for (QObject* sibling : owner.Widget()->children()) {
+    auto* widget = qobject_cast<QWidget*>(sibling);
+    if (widget && widget != Widget() && !dynamic_cast<ImageWidget*>(widget)) {
+      Widget()->stackUnder(widget);
+      break;
+    }
+  }
+  Widget()->show();
+}
 
 Image::~Image() = default;
 
 DrawingCanvas& Image::Canvas() {
   if (!canvas_) {
     // The size of this moment, for good: later resizes of the control leave the bitmap be.
-    canvas_.reset(new DrawingCanvas(*this, Width(), Height(), DevicePixelRatio()));
+    // From the screen, not the window: a window never shown reports a ratio of 1, and
+    // pictures drawn before the first showing must be as sharp as the rest.
+    canvas_.reset(new DrawingCanvas(*this, Width(), Height(), CurrentDensity().pictureFactor,
+                                    Screen.PixelsPerInch()));
   }
   return *canvas_;
 }
 
-double Image::DevicePixelRatio() const {
-  // A window that has never been shown has no native window yet and reports a ratio of 1;
-  // the screen it will open on knows the real one, and pictures drawn before the first
-  // showing must be as sharp as the rest.
-  const QScreen* screen = Widget()->screen();
-  return std::max(Widget()->devicePixelRatioF(), screen ? screen->devicePixelRatio() : 1.0);
+bool Image::Hits(const QPointF& point) const {
+  const double scale = CurrentDensity().LayoutPerLogical();
+  if (scale == 1.0) return Widget()->rect().contains(point.toPoint());
+  const QPointF at = (point + QPointF(Widget()->pos())) * scale;
+  return at.x() >= Left() && at.y() >= Top() && at.x() < Left() + Width() && at.y() < Top() + Height();
 }
 
 void Image::BitmapChanged() { Widget()->update(); }

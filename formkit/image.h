@@ -7,6 +7,8 @@
 #include "formkit/canvas.h"
 #include "formkit/control.h"
 
+class QPointF;
+
 namespace formkit {
 
 class Image : public Control {
@@ -22,8 +24,11 @@ class Image : public Control {
 
  private:
   friend class DrawingCanvas;
+  friend class ImageWidget;
   void BitmapChanged();
-  double DevicePixelRatio() const;
+  // Whether a point of the widget, in its logical pixels, lies on the picture itself (the
+  // widget may reach a fraction of a pixel beyond it).
+  bool Hits(const QPointF& point) const;
 
   std::unique_ptr<DrawingCanvas> canvas_;
 };

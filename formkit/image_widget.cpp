@@ -15,19 +15,32 @@ ImageWidget::ImageWidget(Image& image, QWidget* parent) : QWidget(parent), image
 void ImageWidget::paintEvent(QPaintEvent*) {
   if (!image_.HasBitmap()) return;  // the form shows through until something is drawn
   QPainter painter(this);
-  // The bitmap carries its device pixel ratio, so it lands pixel for pixel.
-  painter.drawImage(QPoint(0, 0), image_.Canvas().Bitmap());
+  const QImage& bitmap = image_.Canvas().Bitmap();
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == bitmap.devicePixelRatio()) {
+    // Layout pixels are logical pixels: the bitmap lands pixel for pixel as it is.
+    painter.drawImage(QPoint(0, 0), bitmap);
+    return;
+  }
+  // Qt's logical pixels are a fraction of a device pixel off the layout's: place the bitmap
+  // in device pixels, its top-left corner on the device pixel where the picture starts
+  // (the widget's own corner may fall between two).
+  const int factor = int(bitmap.devicePixelRatio());
+  const QPointF corner(image_.Left() * factor / ratio - x(), image_.Top() * factor / ratio - y());
+  painter.setWorldTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, corner.x(), corner.y()));
+  const QRectF pixels(0, 0, bitmap.width(), bitmap.height());
+  painter.drawImage(pixels, bitmap, pixels);
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = true;
+  if (event->button() == Qt::LeftButton) pressed_ = image_.Hits(event->position());
   event->accept();
 }
 
 void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton) return;
-  const bool click = pressed_ && rect().contains(event->position().toPoint());
+  const bool click = pressed_ && image_.Hits(event->position());
   pressed_ = false;
   if (click) {
     if (auto handler = image_.OnClick) handler();

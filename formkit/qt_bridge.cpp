@@ -6,11 +6,16 @@
 
 namespace formkit {
 
-QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device) {
+QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device,
+              double pointScale) {
   QFont font = base;
   if (!settings.Name().empty()) font.setFamily(ToQString(settings.Name()));
   if (settings.Height() <= 0) {
-    font.setPointSize(settings.Size() > 0 ? settings.Size() : 1);
+    const int points = settings.Size() > 0 ? settings.Size() : 1;
+    if (pointScale == 1.0)
+      font.setPointSize(points);
+    else
+      font.setPointSizeF(points * pointScale);
     return font;
   }
   // A positive height is the whole cell (ascent + descent), as on Windows, so walk the

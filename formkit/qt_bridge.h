@@ -27,7 +27,9 @@ inline Qt::CursorShape ToQtCursor(Cursor cursor) {
 inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 // The Qt font for the settings as drawn on device: a family, and either the point size
-// (converted at the device's dpi) or the largest pixel size whose cell fits the height.
-QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device);
+// (converted at the device's dpi, times pointScale) or the largest pixel size whose cell
+// fits the height.
+QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device,
+              double pointScale = 1.0);
 
 }  // namespace formkit

@@ -1,9 +1,9 @@
-// The display's logical density, or the one a test asked for.
+// The display's density as the layout sees it, or the one a test asked for.
 #include "formkit/screen.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
+
+#include "formkit/density.h"
 
 namespace formkit {
 
@@ -11,9 +11,8 @@ ScreenInfo Screen;
 
 int ScreenInfo::PixelsPerInch() const {
   if (override_ > 0) return override_;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return 96;  // no display yet: the density layouts are designed at
-  return int(std::lround(screen->logicalDotsPerInch()));
+  // With no display yet this is the 96 layouts are designed at.
+  return int(std::lround(CurrentDensity().layoutPpi));
 }
 
 }  // namespace formkit

@@ -5,7 +5,9 @@ namespace formkit {
 
 class ScreenInfo {
  public:
-  // The logical density the platform reports, rounded; tests may set their own.
+  // The density windows are laid out and their pictures' texts sized at (see density.h):
+  // the display's, divided by the whole-number factor pictures are enlarged by, and never
+  // below 96; rounded. Tests may set their own.
   int PixelsPerInch() const;
   void SetPixelsPerInch(int pixelsPerInch) { override_ = pixelsPerInch; }
 

@@ -5,7 +5,8 @@
 
 #include "screens/shared/layout_types.h"
 
-// The text area's design height, which is also the base of the panels' layout.
+// The text area's design height, half the design window's, which is also the base of the
+// panels' layout.
 inline constexpr std::int32_t BriefingAreaDesignHeight = 240;
 
 struct BriefingLayout {
@@ -17,4 +18,5 @@ struct BriefingLayout {
   Bounds imgMess, pan01, pan02, pan03;
 };
 
-BriefingLayout BriefingLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth);
+BriefingLayout BriefingLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth,
+                                 std::int32_t windowHeight);

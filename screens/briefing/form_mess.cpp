@@ -47,7 +47,7 @@ void TFormMess::DrawIntro() {
   SetColor(Palette::ScreenBackground);
   Font().SetName(MenuFont);
 
-  const BriefingLayout layout = BriefingLayoutFor(ScaleUnit, FormMess->Width());
+  const BriefingLayout layout = BriefingLayoutFor(ScaleUnit, FormMess->Width(), FormMess->Height());
   MessMargin = layout.MessMargin;
   MessAreaHeight = layout.MessAreaHeight;
   MessAreaWidth = layout.MessAreaWidth;

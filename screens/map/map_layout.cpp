@@ -9,8 +9,8 @@ MapLayout MapLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth, std::in
   layout.MapMargin = MarginOf(scaleUnit);
   layout.MapAreaWidth = windowWidth - 2 * layout.MapMargin;
   layout.MapAreaHeight = windowHeight - 2 * layout.MapMargin;
-  layout.imgMap = {layout.MapMargin, layout.MapMargin, DesignLength(layout.MapAreaWidth, scaleUnit),
-                   DesignLength(layout.MapAreaHeight, scaleUnit)};
+  // The window already has the size of the density: the picture fills it within the margins.
+  layout.imgMap = {layout.MapMargin, layout.MapMargin, layout.MapAreaWidth, layout.MapAreaHeight};
   layout.ColWidth = Trunc(layout.imgMap.Width * 0.25);
   layout.RowHeight = Trunc(layout.imgMap.Height / 3.0);
   return layout;

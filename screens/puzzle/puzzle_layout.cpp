@@ -8,7 +8,7 @@ PuzzleLayout PuzzleLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth, s
   layout.PuzzleMargin = MarginOf(scaleUnit);
   const std::int32_t baseWidth = windowWidth - 2 * layout.PuzzleMargin;
   const std::int32_t baseHeight = windowHeight - 2 * layout.PuzzleMargin;
-  layout.imgMain = {layout.PuzzleMargin, layout.PuzzleMargin, DesignLength(baseWidth, scaleUnit),
-                    DesignLength(baseHeight, scaleUnit)};
+  // The window already has the size of the density: the picture fills it within the margins.
+  layout.imgMain = {layout.PuzzleMargin, layout.PuzzleMargin, baseWidth, baseHeight};
   return layout;
 }

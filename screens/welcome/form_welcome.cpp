@@ -55,7 +55,7 @@ void TformWelcome::FormCreate() {
   SetCaption(GameCaption);
 
   // Assigned grouped by property: heights, widths, lefts, tops.
-  const WelcomeLayout layout = WelcomeLayoutFor(ScaleUnit);
+  const WelcomeLayout layout = WelcomeLayoutFor(ScaleUnit, Width(), Height());
   imgMess.SetHeight(layout.imgMess.Height);
   imgBadge.SetHeight(layout.imgBadge.Height);
   for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetHeight(layout.H);

@@ -4,18 +4,20 @@
 #include <tuple>
 
 #include "screens/shared/units.h"
-#include "screens/shared/window_text.h"
 
-WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit) {
+WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth,
+                               std::int32_t windowHeight) {
   WelcomeLayout layout;
   layout.M = MarginOf(scaleUnit);
-  layout.W = DesignWidth - 2 * layout.M;
-  layout.H = Trunc((DesignHeight - 5.0 * layout.M) / 4);
-  layout.E = DesignLength(layout.H, scaleUnit);
+  // The window already has the size of the density, as the margin has: its rows and widths
+  // are used as they stand, never enlarged a second time.
+  layout.W = windowWidth - 2 * layout.M;
+  layout.H = Trunc((windowHeight - 5.0 * layout.M) / 4);
+  layout.E = layout.H;
   const auto [M, W, H, E] = std::tuple{layout.M, layout.W, layout.H, layout.E};
   layout.imgBadge = {M, M, E, E};
   // The title starts after one row height, not after the badge's own width.
-  layout.imgMess = {2 * M + H, M, DesignLength(W - H - M, scaleUnit), E};
+  layout.imgMess = {2 * M + H, M, W - H - M, E};
   layout.pan01 = {M, 2 * M + H, W, H};
   layout.pan02 = {M, layout.pan01.Top + M + layout.pan01.Height, W, H};
   layout.pan03 = {M, layout.pan02.Top + M + layout.pan02.Height, W, H};

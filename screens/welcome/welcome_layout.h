@@ -1,5 +1,6 @@
-// Where the welcome window puts its badge, title and menu, from the layout unit alone: four
-// rows of equal height in the 640 x 480 design area, a margin around and between them.
+// Where the welcome window puts its badge, title and menu: four rows of equal height in the
+// window's client area (640 x 480 at 96 pixels per inch, enlarged with the density), a
+// margin around and between them.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,12 @@ struct WelcomeLayout {
   std::int32_t M = 0;  // margin
   std::int32_t W = 0;  // panel width
   std::int32_t H = 0;  // row height
-  std::int32_t E = 0;  // image height: the row height taken as a design length
+  std::int32_t E = 0;  // image height: the row height
   Bounds imgBadge, imgMess, pan01, pan02, pan03;
 };
 
-WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit);
+WelcomeLayout WelcomeLayoutFor(std::int32_t scaleUnit, std::int32_t windowWidth,
+                               std::int32_t windowHeight);
 
 // The badge: a square of side S cut into bands at Y1 and Y2, bars every D pixels, K1 of them
 // from the left and K2 from the right, and its two words FH pixels high.
