@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "accessibility.h"
+#include "announcer.h"
 #include "application.h"
 #include "form_window.h"
 #include "keys.h"
@@ -14,6 +16,7 @@
 namespace formkit {
 
 Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
+  InstallAccessibility();
   window_->resize(clientWidth, clientHeight);
   window_->setAutoFillBackground(true);
   SetColor(color_);
@@ -30,11 +33,13 @@ void Form::Show() {
     PlaceOverMainForm();
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
+    if (announcer_) announcer_->WindowAboutToShow();
   }
   window->show();
   window->raise();
   window->activateWindow();
   window->setFocus(Qt::ActiveWindowFocusReason);
+  if (announcer_) announcer_->WindowShown();
 }
 
 void Form::Hide() { window_->hide(); }
@@ -95,6 +100,24 @@ void Form::SetColor(ColorRef color) {
   QPalette palette = window_->palette();
   palette.setColor(QPalette::Window, ToQColor(color));
   window_->setPalette(palette);
+}
+
+std::string Form::AccessibleDescription() const {
+  return window_->accessibleDescription().toStdString();
+}
+
+void Form::SetAccessibleDescription(const std::string& description) {
+  window_->setAccessibleDescription(ToQString(description));
+}
+
+void Form::Announce(const std::string& message) {
+  if (!announcer_) announcer_ = new Announcer(window_.get());
+  announcer_->Say(ToQString(message));
+}
+
+Form* Form::FromWidget(const QWidget* widget) {
+  auto* window = dynamic_cast<const Window*>(widget);
+  return window ? &window->Owner() : nullptr;
 }
 
 int Form::Width() const { return window_->width(); }

@@ -4,8 +4,10 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "form.h"
 #include "image_widget.h"
+#include "qt_bridge.h"
 
 namespace formkit {
 
@@ -27,6 +29,17 @@ qreal Image::DevicePixelRatio() const {
   // showing must be as sharp as the rest.
   const QScreen* screen = Widget()->screen();
   return std::max(Widget()->devicePixelRatioF(), screen ? screen->devicePixelRatio() : 1.0);
+}
+
+std::string Image::AccessibleName() const { return Widget()->accessibleName().toStdString(); }
+
+void Image::SetAccessibleName(const std::string& name) { Widget()->setAccessibleName(ToQString(name)); }
+
+void Image::SetAccessibleText(const std::string& text) {
+  if (text == accessibleText_) return;
+  const QString old = ToQString(accessibleText_);
+  accessibleText_ = text;
+  NotifyTextChanged(Widget(), old, ToQString(text));
 }
 
 void Image::BitmapChanged() { Widget()->update(); }
