@@ -1,6 +1,7 @@
 // A top-level window with show, hide, modal loops and the events screens are built on.
 #include "form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -93,6 +94,9 @@ std::string Form::Caption() const { return window_->windowTitle().toStdString();
 void Form::SetCaption(const std::string& caption) {
   // Exactly the caption: the application's display name is never set, so Qt appends nothing.
   window_->setWindowTitle(ToQString(caption));
+  // The window's accessible name is its caption; Qt does not say when a title changes.
+  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
 }
 
 void Form::SetColor(ColorRef color) {
