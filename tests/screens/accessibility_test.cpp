@@ -146,13 +146,16 @@ TEST_F(AccessibilityTest, MenuPanelsArePushButtonsNamedByTheirCaptionsThatCanBeP
     EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
   }
 
-  // Continue, pressed: not inside the caller's call, but at the event loop's next turn.
+  // Continue, pressed: not inside the caller's call (a screen reader's D-Bus request, which
+  // would wait for the whole modal chain), but at the event loop's next turn.
+  static bool pressReturned = false;
   player.On(formWelcome, "press Continue", [] {
     Press(formWelcome->pan01);
-    EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome)) << "Press must not run inside the request";
+    pressReturned = true;
   });
   // Tell me more, pressed: the next tip, in the picture and in its words.
   player.On(FormMess, "press Tell me more", [] {
+    EXPECT_TRUE(pressReturned) << "Press ran its command inside the request";
     EXPECT_EQ(TipNumber, 0);
     Press(FormMess->pan02);
   });
