@@ -1,6 +1,7 @@
 // A top-level window with show, hide, modal loops and the events screens are built on.
 #include "formkit/form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -13,10 +14,17 @@
 #include "formkit/form_window.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
+#include "formkit/accessibility.h"
+#include "formkit/announcer.h"
+#include "formkit/application.h"
+#include "formkit/form_window.h"
+#include "formkit/keys.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 
 Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
+  InstallAccessibility();
   window_->resize(clientWidth, clientHeight);
   window_->setAutoFillBackground(true);
   SetColor(color_);
@@ -33,11 +41,13 @@ void Form::Show() {
     PlaceOverMainForm();
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
+    if (announcer_) announcer_->WindowAboutToShow();
   }
   window->show();
   window->raise();
   window->activateWindow();
   window->setFocus(Qt::ActiveWindowFocusReason);
+  if (announcer_) announcer_->WindowShown();
 }
 
 void Form::Hide() { window_->hide(); }
@@ -91,6 +101,9 @@ std::string Form::Caption() const { return window_->windowTitle().toStdString();
 void Form::SetCaption(const std::string& caption) {
   // Exactly the caption: the application's display name is never set, so Qt appends nothing.
   window_->setWindowTitle(ToQString(caption));
+  // The window's accessible name is its caption; Qt does not say when a title changes.
+  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
 }
 
 void Form::SetColor(ColorRef color) {
@@ -99,6 +112,25 @@ void Form::SetColor(ColorRef color) {
   palette.setColor(QPalette::Window, ToQColor(color));
   window_->setPalette(palette);
 }
+
+std::string Form::AccessibleDescription() const {
+  return window_->accessibleDescription().toStdString();
+}
+
+void Form::SetAccessibleDescription(const std::string& description) {
+  window_->setAccessibleDescription(ToQString(description));
+}
+
+void Form::Announce(const std::string& message) {
+  if (!announcer_) announcer_ = new Announcer(window_.get());
+  announcer_->Say(ToQString(message));
+}
+
+Form* Form::FromWidget(const QWidget* widget) {
+  auto* window = dynamic_cast<const Window*>(widget);
+  return window ? &window->Owner() : nullptr;
+}
+
 
 int Form::Width() const {
   return int(std::lround(window_->width() * CurrentDensity().LayoutPerLogical()));

@@ -15,6 +15,8 @@ class QKeyEvent;
 
 namespace formkit {
 
+class Announcer;
+
 class Form {
  public:
   explicit Form(int clientWidth = 640, int clientHeight = 480);
@@ -55,6 +57,16 @@ class Form {
   // A click on the window itself, outside its controls.
   std::function<void()> OnClick;
 
+  // For screen readers: what the window is and which keys act on it, in plain words.
+  std::string AccessibleDescription() const;
+  void SetAccessibleDescription(const std::string& description);
+  // Has a screen reader speak the message: at once while the window is on screen, else
+  // when it next shows. A later message replaces one not yet spoken.
+  void Announce(const std::string& message);
+
+  // The form whose window this is, if any.
+  static Form* FromWidget(const QWidget* widget);
+
   // The Qt window behind the form, for tests and the application object.
   QWidget* Widget() const;
 
@@ -70,6 +82,7 @@ class Form {
   void Clicked();
 
   std::unique_ptr<Window> window_;
+  Announcer* announcer_ = nullptr;  // a child of the window, made by the first Announce
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
   bool keyPreview_ = false;

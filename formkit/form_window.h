@@ -10,6 +10,7 @@ namespace formkit {
 class Form::Window : public QWidget {
  public:
   explicit Window(Form& form);
+  Form& Owner() const { return form_; }
 
  protected:
   bool event(QEvent* event) override;

@@ -6,6 +6,10 @@
 #include "formkit/density.h"
 #include "formkit/image_widget.h"
 #include "formkit/screen.h"
+#include "formkit/accessibility.h"
+#include "formkit/form.h"
+#include "formkit/image_widget.h"
+#include "formkit/qt_bridge.h"
 
 namespace formkit {
 
@@ -41,6 +45,17 @@ bool Image::Hits(const QPointF& point) const {
   if (scale == 1.0) return Widget()->rect().contains(point.toPoint());
   const QPointF at = (point + QPointF(Widget()->pos())) * scale;
   return at.x() >= Left() && at.y() >= Top() && at.x() < Left() + Width() && at.y() < Top() + Height();
+}
+
+std::string Image::AccessibleName() const { return Widget()->accessibleName().toStdString(); }
+
+void Image::SetAccessibleName(const std::string& name) { Widget()->setAccessibleName(ToQString(name)); }
+
+void Image::SetAccessibleText(const std::string& text) {
+  if (text == accessibleText_) return;
+  const QString old = ToQString(accessibleText_);
+  accessibleText_ = text;
+  NotifyTextChanged(Widget(), old, ToQString(text));
 }
 
 void Image::BitmapChanged() { Widget()->update(); }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "formkit/canvas.h"
 #include "formkit/control.h"
@@ -20,6 +21,22 @@ class Image : public Control {
   DrawingCanvas& Canvas();
   bool HasBitmap() const { return canvas_ != nullptr; }
 
+  // For screen readers: the picture's name, and what it shows in words, one line per line
+  // of text ("\n" between them), as the screen last drew it.
+  std::string AccessibleName() const;
+  void SetAccessibleName(const std::string& name);
+  const std::string& AccessibleText() const { return accessibleText_; }
+  void SetAccessibleText(const std::string& text);
+  template <class Lines>
+  static std::string JoinLines(const Lines& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+      if (&line != &*std::begin(lines)) text += '\n';
+      text += line;
+    }
+    return text;
+  }
+
   std::function<void()> OnClick;
 
  private:
@@ -31,6 +48,7 @@ class Image : public Control {
   bool Hits(const QPointF& point) const;
 
   std::unique_ptr<DrawingCanvas> canvas_;
+  std::string accessibleText_;
 };
 
 }  // namespace formkit

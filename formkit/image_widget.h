@@ -10,6 +10,7 @@ class Image;
 class ImageWidget : public QWidget {
  public:
   ImageWidget(Image& image, QWidget* parent);
+  Image& Owner() const { return image_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 // The Qt widget behind a panel: bevel, colour, caption, clicks and hover.
 #include "formkit/panel_widget.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,12 +19,30 @@ PanelWidget::PanelWidget(formkit::Panel& panel, QWidget* parent) : QFrame(parent
 void PanelWidget::SetCaption(const QString& caption) {
   caption_ = caption;
   update();
+  QAccessibleEvent renamed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
 }
 
 void PanelWidget::SetTakesClicks(bool takesClicks) {
+  const bool changed = takesClicks_ != takesClicks;
   takesClicks_ = takesClicks;
   pressed_ = false;
   update();
+  if (changed) {
+    QAccessible::State disabled;
+    disabled.disabled = true;
+    QAccessibleStateChangeEvent event(this, disabled);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void PanelWidget::Press() {
+  if (!takesClicks_) return;
+  if (auto handler = panel_.OnClick) handler();
+}
+
+void PanelWidget::PressLater() {
+  QMetaObject::invokeMethod(this, [this] { Press(); }, Qt::QueuedConnection);
 }
 
 void PanelWidget::paintEvent(QPaintEvent*) {
@@ -45,11 +64,9 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton) return;
   // A click is a press and a release both on the panel, as with a button.
-  const bool click = pressed_ && takesClicks_ && rect().contains(event->position().toPoint());
+  const bool click = pressed_ && rect().contains(event->position().toPoint());
   pressed_ = false;
-  if (click) {
-    if (auto handler = panel_.OnClick) handler();
-  }
+  if (click) Press();
 }
 
 void PanelWidget::enterEvent(QEnterEvent* event) {

@@ -17,6 +17,11 @@ class PanelWidget : public QFrame {
   void SetCaption(const QString& caption);
   bool TakesClicks() const { return takesClicks_; }
   void SetTakesClicks(bool takesClicks);
+  // What a click runs: the panel's click handler, unless it takes no clicks.
+  void Press();
+  // The same from the event loop's next turn, for a request that arrives inside another call
+  // (a screen reader's press comes inside a D-Bus call, and the click may open a modal loop).
+  void PressLater();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

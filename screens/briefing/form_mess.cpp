@@ -1,6 +1,18 @@
 // The briefing screen: its state, its layout, its drawing (intro and tips), its commands.
 #include "screens/briefing/form_mess.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screens/briefing/briefing_layout.h"
+#include "screens/map/form_map.h"
+#include "screens/shared/menu_panel.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/briefing/tip_table.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
 #include "screens/briefing/briefing_layout.h"
 #include "screens/map/form_map.h"
 #include "screens/shared/menu_panel.h"
@@ -19,6 +31,20 @@ std::int32_t MessAreaHeight = 0;
 std::int32_t MessAreaWidth = 0;
 
 constexpr formkit::ColorRef DesignCream = 0xF0FBFF;
+
+// For screen readers.
+constexpr const char* BriefingDescription =
+    "Briefing. 2CPU, the station's emergency robot, speaks in the picture. Enter or Continue "
+    "opens the map of the code. T or Tell me more shows the robot's next tip. Escape or Close "
+    "goes back to the welcome screen.";
+
+// What the picture shows: the lines that draw something, one after the other.
+std::string PictureText(const TipLines& lines) {
+  std::vector<std::string_view> drawn;
+  for (std::string_view line : lines)
+    if (!line.empty()) drawn.push_back(line);
+  return formkit::Image::JoinLines(drawn);
+}
 }  // namespace
 
 TFormMess::TFormMess() {
@@ -40,6 +66,7 @@ void TFormMess::FormCreate() {
   Font().SetSize(MenuFontPoints);
   DrawIntro();
   SetCaption(GameCaption);
+  SetAccessibleDescription(BriefingDescription);
 }
 
 void TFormMess::DrawIntro() {
@@ -79,6 +106,8 @@ void TFormMess::DrawIntro() {
     const std::string line(IntroLines[k]);
     canvas.TextOut(CentredOffset(imgMess.Width(), canvas.TextWidth(line)), 2 * MessMargin + k * h, line);
   }
+  imgMess.SetAccessibleName("Robot's message");
+  imgMess.SetAccessibleText(PictureText(IntroLines));
 }
 
 void TFormMess::ShowNextTip() {
@@ -97,6 +126,12 @@ void TFormMess::ShowNextTip() {
     const int h = k == 0 ? 0 : canvas.TextHeight(line);
     canvas.TextOut(CentredOffset(imgMess.Width(), canvas.TextWidth(line)), 2 * MessMargin + k * h, line);
   }
+  const std::string said = PictureText(lines);
+  imgMess.SetAccessibleText(said);
+  std::string spoken = said;
+  for (char& c : spoken)
+    if (c == '\n') c = ' ';
+  Announce("Tip " + std::to_string(TipNumber) + " of " + std::to_string(TipCount) + ": " + spoken);
 }
 
 void TFormMess::OpenMap() {

@@ -1,6 +1,16 @@
 // The map screen: its state, its drawing, its input, and its part in opening a square.
 #include "screens/map/form_map.h"
 
+#include <utility>
+
+#include "screens/puzzle/form_main.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/shared/units.h"
+#include "screens/shared/window_text.h"
+#include "game/board_words.h"
+#include "game/decimal_text.h"
+#include "game/catalogue.h"
 #include "screens/puzzle/form_main.h"
 #include "screens/shared/palette.h"
 #include "screens/shared/shared_state.h"
@@ -14,6 +24,13 @@ BoardModel Board;
 MapLayout Layout;  // MapMargin, MapAreaWidth/Height, ColWidth, RowHeight of the last DrawMap
 
 constexpr int FragmentFontPoints = 60;
+
+// For screen readers.
+constexpr const char* MapDescription =
+    "Map. The code is a board of twelve squares, four columns by three rows, solved one at a "
+    "time in reading order; the board picture tells which are solved and what they show. Any "
+    "key but Escape, or a click on the board, opens the next square's riddle. Escape goes back "
+    "to the briefing.";
 
 formkit::Label& ChannelLabel(HiddenLabel label) {
   switch (label) {
@@ -51,8 +68,16 @@ TFormMap::TFormMap() {
   imgMap.OnClick = [this] { imgMapClick(); };
 }
 
-void TFormMap::FormCreate() { ConsumeResetRequest(); }
-void TFormMap::FormShow() { ConsumeResetRequest(); }
+void TFormMap::FormCreate() {
+  ConsumeResetRequest();
+  SetAccessibleDescription(MapDescription);
+  imgMap.SetAccessibleName("Board");
+}
+
+void TFormMap::FormShow() {
+  ConsumeResetRequest();
+  Announce(std::exchange(resultWords_, {}) + BoardSummary(Board));
+}
 
 void TFormMap::ConsumeResetRequest() {
   if (!BoardResetPending) return;
@@ -81,6 +106,7 @@ void TFormMap::DrawMap() {
     canvas.Line(j * Layout.ColWidth, 0, j * Layout.ColWidth, imgMap.Height());
   for (std::int32_t k = 1; k < BoardRows; ++k)
     canvas.Line(0, k * Layout.RowHeight, imgMap.Width(), k * Layout.RowHeight);
+  imgMap.SetAccessibleText(DescribeBoard(Board));
 }
 
 void TFormMap::DrawSquare(std::int32_t c, std::int32_t r, SquareState state) {
@@ -121,4 +147,12 @@ void TFormMap::SetLabelCaption(HiddenLabel label, std::string_view caption) {
 
 void TFormMap::HideMap() { FormMap->Hide(); }
 void TFormMap::ShowPuzzleModal() { formMain->ShowModal(); }
-void TFormMap::ShowMap() { FormMap->Show(); }
+void TFormMap::ShowMap() {
+  // The result has been applied: the board's words follow it, and the map says what changed.
+  const std::int32_t level = StrToInt(LabelCaption(HiddenLabel::Level)).value_or(-1);
+  resultWords_.clear();
+  if (level >= 0 && level < RiddleCount)
+    resultWords_ = ResultSentence(level, LabelCaption(HiddenLabel::Success) == SuccessYes) + " ";
+  imgMap.SetAccessibleText(DescribeBoard(Board));
+  FormMap->Show();
+}

@@ -26,6 +26,8 @@ class TFormMap : public formkit::Form, private BoardWindows {
 
  private:
   void ConsumeResetRequest();
+  // What the riddle that just closed did, in words, until the map has said it.
+  std::string resultWords_;
   std::string LabelCaption(HiddenLabel label) const override;
   void SetLabelCaption(HiddenLabel label, std::string_view caption) override;
   void HideMap() override;

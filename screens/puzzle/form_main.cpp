@@ -2,6 +2,7 @@
 #include "screens/puzzle/form_main.h"
 
 #include <limits>
+#include <string>
 
 #include "game/catalogue.h"
 #include "game/decimal_text.h"
@@ -23,6 +24,17 @@ constexpr formkit::ColorRef DesignPink = 0xFF8FFF;
 constexpr std::int32_t UnreadableLevel = std::numeric_limits<std::int32_t>::min();
 
 void Terminate() { formkit::Application::Instance().Terminate(); }
+
+// For screen readers.
+std::string RiddleDescription(std::int32_t level) {
+  return "Riddle of square " + std::to_string(level + 1) + " of " + std::to_string(RiddleCount) +
+         ": seven lines in the picture, most of them in Braille. The top line names a sign of the "
+         "zodiac: press the key of its first letter. Any other key, or Escape, goes back to the "
+         "map with the square unsolved.";
+}
+constexpr const char* FinaleDescription =
+    "Finale: the code is cracked and the power is back. Any key or a click ends the game.";
+constexpr const char* EmptyDescription = "Nothing to solve here. Any key goes back to the map.";
 }  // namespace
 
 TformMain::TformMain() {
@@ -67,6 +79,7 @@ void TformMain::FormShow() {
   canvas.Font().SetColor(Palette::White);
   const PuzzleText& lines = PuzzleLines(PuzzleLevel);
   const int x = PuzzleLineLeft(PuzzleMargin);
+  SayWhatIsShown();
 
   if (PuzzleLevel == FinaleLevel) {
     formMain->SetCursor(formkit::Cursor::HandPoint);
@@ -83,6 +96,27 @@ void TformMain::FormShow() {
     const int h = canvas.TextHeight(lines[0]);
     canvas.Font().SetColor(Palette::White);
     for (int n = 1; n <= LinesPerLevel; ++n) canvas.TextOut(x, PuzzleLineTop(PuzzleMargin, n, h), lines[n - 1]);
+  }
+}
+
+void TformMain::SayWhatIsShown() {
+  const PuzzleText& lines = PuzzleLines(PuzzleLevel);
+  const bool drawn = PuzzleLevel == FinaleLevel || PuzzleLevel < RiddleCount;
+  imgMain.SetAccessibleText(drawn ? formkit::Image::JoinLines(lines) : std::string());
+  if (PuzzleLevel == FinaleLevel) {
+    imgMain.SetAccessibleName("Finale");
+    SetAccessibleDescription(FinaleDescription);
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() || all.ends_with(' ') ? "" : " ") + line;
+    Announce(all);
+  } else if (PuzzleLevel >= 0 && PuzzleLevel < RiddleCount) {
+    imgMain.SetAccessibleName("Riddle");
+    SetAccessibleDescription(RiddleDescription(PuzzleLevel));
+    Announce("Riddle of square " + std::to_string(PuzzleLevel + 1) + ". Its top line: " + lines[0]);
+  } else {
+    imgMain.SetAccessibleName("Riddle");
+    SetAccessibleDescription(EmptyDescription);
+    Announce(EmptyDescription);
   }
 }
 

@@ -25,6 +25,10 @@ class TformMain : public formkit::Form {
   void FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift);
   void FormShow();
   void imgMainClick();
+
+ private:
+  // The picture's words for a screen reader, the window's description, and the announcement.
+  void SayWhatIsShown();
 };
 
 extern TformMain* formMain;

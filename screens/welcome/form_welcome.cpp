@@ -1,6 +1,16 @@
 // The welcome screen: its state, its layout, its drawings (title and badge), its commands.
 #include "screens/welcome/form_welcome.h"
 
+#include <array>
+
+#include "game/decimal_text.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/shared/menu_panel.h"
+#include "screens/shared/palette.h"
+#include "screens/shared/shared_state.h"
+#include "screens/shared/units.h"
+#include "screens/welcome/welcome_layout.h"
+#include "screens/shared/window_text.h"
 #include "game/decimal_text.h"
 #include "screens/briefing/form_mess.h"
 #include "screens/shared/menu_panel.h"
@@ -20,6 +30,13 @@ constexpr formkit::ColorRef DesignAqua = 0xFFFF00;
 constexpr const char* DesignFont = "Noto Sans Mono";
 constexpr const char* BadgeMaker = "Kivro";
 constexpr const char* BadgeYear = "2024";
+
+// For screen readers.
+constexpr const char* WelcomeDescription =
+    "Welcome screen. The main power of the Ormel station is out: crack its code, twelve "
+    "riddles in Braille, to bring it back. Enter or Continue goes into the game. C or Clear "
+    "starts a fresh board; it is offered once you have been into the game. Escape or Exit "
+    "ends the game. The window's title shows the code of the last key pressed.";
 }  // namespace
 
 TformWelcome::TformWelcome() {
@@ -71,6 +88,7 @@ void TformWelcome::FormCreate() {
   pan02.SetTop(pan01.Top() + layout.M + pan01.Height());
   pan03.SetTop(pan02.Top() + layout.M + pan02.Height());
 
+  SetAccessibleDescription(WelcomeDescription);
   DrawTitle();
   DrawBadge();
 }
@@ -85,6 +103,8 @@ void TformWelcome::DrawTitle() {
   canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
   const int x = CentredOffset(imgMess.Width(), canvas.TextWidth(GameCaption));
   canvas.TextOut(x, 2 * MarginOf(ScaleUnit), GameCaption);
+  imgMess.SetAccessibleName("Title");
+  imgMess.SetAccessibleText(GameCaption);
 }
 
 void TformWelcome::DrawBadge() {
@@ -106,6 +126,8 @@ void TformWelcome::DrawBadge() {
   canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
   canvas.TextOut(CentredOffset(S, canvas.TextWidth(BadgeMaker)), 1, BadgeMaker);
   canvas.TextOut(CentredOffset(S, canvas.TextWidth(BadgeYear)), Y2 + 1, BadgeYear);
+  imgBadge.SetAccessibleName("Maker's badge");
+  imgBadge.SetAccessibleText(formkit::Image::JoinLines(std::array{BadgeMaker, BadgeYear}));
 }
 
 void TformWelcome::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {

@@ -1,0 +1,327 @@
+#!/usr/bin/python3
+# A screen reader's client plays a whole game of Dark Ormel through the accessibility tree
+# alone: it finds the windows, panels and pictures over AT-SPI, presses the welcome and
+# briefing panels through their Press action, reads each riddle's Braille top line through
+# the text interface, transcribes its first cell with its own six-dot table, answers with a
+# real key press (XTEST), reads the map's words after each result, and ends on the finale.
+# It checks that the change events and announcements arrived.
+#   screen_reader.py <dark-ormel binary>     (inside a private X server and session bus)
+import ctypes
+import os
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# get_text_at_offset and get_action_name are marked deprecated, but their successors are not
+# to be had here: the toolkit's side lacks get_string_at_offset, and this AT-SPI has no other
+# way to name an action.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+DEADLINE = float(os.environ.get("E2E_DEADLINE", "10"))
+STARTUP_DEADLINE = 30.0
+POLL = 0.02
+
+passed = 0
+failed = 0
+
+
+def check(ok, what):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL: {what}", flush=True)
+    return ok
+
+
+class GaveUp(Exception):
+    pass
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    """Polls the condition (pumping the client's events) until it gives a true value."""
+    until = time.monotonic() + deadline
+    while True:
+        pump()
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > until:
+            raise GaveUp(f"gave up after {deadline:.0f}s waiting for: {what}")
+        time.sleep(POLL)
+
+
+# --- the Braille this test reads: the six-dot letters a to z, dots numbered 1 to 6 ----------
+
+LETTER_DOTS = {
+    "a": "1", "b": "12", "c": "14", "d": "145", "e": "15", "f": "124", "g": "1245",
+    "h": "125", "i": "24", "j": "245", "k": "13", "l": "123", "m": "134", "n": "1345",
+    "o": "135", "p": "1234", "q": "12345", "r": "1235", "s": "234", "t": "2345",
+    "u": "136", "v": "1236", "w": "2456", "x": "1346", "y": "13456", "z": "1356",
+}
+# A Unicode Braille cell is U+2800 plus one bit per raised dot, dot n on bit n - 1.
+CELL_LETTER = {chr(0x2800 + sum(1 << (int(d) - 1) for d in dots)): letter
+               for letter, dots in LETTER_DOTS.items()}
+
+
+# --- a player's hands: the X test extension, through Xlib ----------------------------------
+
+class Keyboard:
+    def __init__(self):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        if not self.display:
+            raise GaveUp(f"cannot open the X display {os.environ.get('DISPLAY')}")
+
+    def press(self, keysym_name, at):
+        """The pointer onto the window (the keyboard focus follows it without a window
+        manager), then one press and one release of the key."""
+        keycode = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(keysym_name.encode()))
+        if not keycode:
+            raise GaveUp(f"no key carries the keysym {keysym_name}")
+        self.xtst.XTestFakeMotionEvent(self.display, -1, at[0], at[1], 0)
+        self.xtst.XTestFakeKeyEvent(self.display, keycode, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, keycode, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+
+# --- what the client hears ------------------------------------------------------------------
+
+class Events:
+    KINDS = ["object:state-changed:showing", "object:state-changed:enabled",
+             "object:state-changed:sensitive", "object:text-changed",
+             "object:property-change:accessible-name"]
+
+    def __init__(self):
+        self.heard = []  # (type, role, name, detail1)
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for kind in self.KINDS:
+            self.listener.register(kind)
+
+    def on_event(self, event):
+        try:
+            role = event.source.get_role()
+            name = event.source.get_name()
+        except GLib.Error:
+            role, name = None, ""
+        self.heard.append((event.type, role, name, event.detail1))
+
+    def announcements(self):
+        return [name for kind, role, name, shown in self.heard
+                if kind.startswith("object:state-changed:showing") and role == Atspi.Role.NOTIFICATION
+                and shown == 1]
+
+    def count(self, prefix, role=None, name=None):
+        return sum(1 for kind, r, n, _ in self.heard
+                   if kind.startswith(prefix) and (role is None or r == role) and (name is None or n == name))
+
+
+# --- the tree -----------------------------------------------------------------------------
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def the_app(pid):
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            continue
+    return None
+
+
+def showing_frame(app, word):
+    """The one frame on show, if its description names the screen by that word."""
+    app.clear_cache()
+    frames = [f for f in children(app) if f.get_role() == Atspi.Role.FRAME and showing(f)]
+    if len(frames) == 1 and word in frames[0].get_description():
+        return frames[0]
+    return None
+
+
+def child(frame, role, name=None):
+    for c in children(frame):
+        if c.get_role() == role and (name is None or c.get_name() == name):
+            return c
+    raise GaveUp(f"no {role.value_nick} named {name!r} in the frame {frame.get_description()[:30]!r}")
+
+
+def text_of(node):
+    return node.get_text(0, node.get_character_count())
+
+
+def lines_of(node):
+    """The text read line by line, as a Braille display asks for it."""
+    lines, offset, count = [], 0, node.get_character_count()
+    while True:
+        r = node.get_text_at_offset(offset, Atspi.TextBoundaryType.LINE_START)
+        lines.append(r.content.rstrip("\n"))
+        if r.end_offset <= offset or r.end_offset >= count:
+            return lines
+        offset = r.end_offset
+
+
+def tree(frame):
+    out = [f"{frame.get_role_name()} {frame.get_name()!r}: {frame.get_description()}"]
+    for c in children(frame):
+        if not showing(c) and c.get_role() != Atspi.Role.NOTIFICATION:
+            continue
+        extra = ""
+        if c.get_role() == Atspi.Role.PUSH_BUTTON:
+            extra = " [" + ", ".join(c.get_action_name(i) for i in range(c.get_n_actions())) + "]"
+            if not c.get_state_set().contains(Atspi.StateType.ENABLED):
+                extra += " disabled"
+        if c.get_role() == Atspi.Role.IMAGE:
+            extra = " text: " + " | ".join(lines_of(c))
+        out.append(f"  {c.get_role_name()} {c.get_name()!r}{extra}")
+    return "\n".join(out)
+
+
+def press_panel(frame, caption):
+    button = child(frame, Atspi.Role.PUSH_BUTTON, caption)
+    names = [button.get_action_name(i) for i in range(button.get_n_actions())]
+    check("Press" in names, f"the panel {caption!r} offers Press (it offers {names})")
+    button.do_action(names.index("Press"))
+
+
+def top_margin(frame):
+    box = frame.get_extents(Atspi.CoordType.SCREEN)
+    return (box.x + box.width // 2, box.y + 4)
+
+
+# --- the game -----------------------------------------------------------------------------
+
+def play(game_path, events, keys):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    game = subprocess.Popen([game_path], env=env, stderr=subprocess.PIPE)
+    try:
+        app = wait_for("the game to join the accessibility bus", lambda: the_app(game.pid), STARTUP_DEADLINE)
+        welcome = wait_for("the welcome frame on show", lambda: showing_frame(app, "Welcome"), STARTUP_DEADLINE)
+        print(tree(welcome), flush=True)
+        check(welcome.get_name() == "Dark Ormel", f"the welcome frame is named 'Dark Ormel' ({welcome.get_name()!r})")
+        badge = child(welcome, Atspi.Role.IMAGE, "Maker's badge")
+        check(lines_of(badge) == ["Kivro", "2024"], f"the badge reads Kivro, 2024 ({lines_of(badge)})")
+        check(text_of(child(welcome, Atspi.Role.IMAGE, "Title")) == "Dark Ormel", "the title reads Dark Ormel")
+        clear = child(welcome, Atspi.Role.PUSH_BUTTON, "Clear (C)")
+        check(not clear.get_state_set().contains(Atspi.StateType.ENABLED), "Clear starts disabled")
+
+        # A key on the welcome screen: the frame's name follows the caption, 65 for A.
+        keys.press("a", top_margin(welcome))
+        wait_for("the welcome frame to be renamed 65", lambda: (welcome.clear_cache(), welcome.get_name() == "65")[1])
+        wait_for("a name-change event for the welcome frame's new name 65",
+                 lambda: events.count("object:property-change:accessible-name", Atspi.Role.FRAME, "65"))
+
+        press_panel(welcome, "Continue (Enter)")
+        briefing = wait_for("the briefing frame on show", lambda: showing_frame(app, "Briefing"))
+        print(tree(briefing), flush=True)
+        message = child(briefing, Atspi.Role.IMAGE, "Robot's message")
+        check(lines_of(message)[0] == "Restore main power", f"the briefing reads the intro ({lines_of(message)})")
+        press_panel(briefing, "Tell me more (T)")
+        wait_for("the robot's message to read tip 1", lambda: lines_of(message)[0] == "Clear the 12 squares")
+        wait_for("the announcement of tip 1", lambda: any(a.startswith("Tip 1 of 11: Clear the 12 squares")
+                                                          for a in events.announcements()))
+        wait_for("a text-changed event for the robot's message",
+                 lambda: events.count("object:text-changed", Atspi.Role.IMAGE, "Robot's message"))
+
+        press_panel(briefing, "Continue (Enter)")
+        the_map = wait_for("the map frame on show", lambda: showing_frame(app, "Map"))
+        print(tree(the_map), flush=True)
+        board = child(the_map, Atspi.Role.IMAGE, "Board")
+        check(lines_of(board)[0].startswith("0 of 12 squares solved"), f"a fresh board ({lines_of(board)[0]})")
+        wait_for("the map's announcement", lambda: any(a.startswith("0 of 12 squares solved")
+                                                       for a in events.announcements()))
+
+        for level in range(12):
+            if level != 11:  # level 10's answer opens level 11 at once
+                keys.press("space", top_margin(the_map))
+            word = f"Riddle of square {level + 1} of 12"
+            puzzle = wait_for(f"the frame of riddle {level + 1}", lambda: showing_frame(app, word))
+            if level == 0:
+                print(tree(puzzle), flush=True)
+            riddle = child(puzzle, Atspi.Role.IMAGE, "Riddle")
+            lines = lines_of(riddle)
+            check(len(lines) == 7, f"riddle {level + 1} reads as seven lines ({len(lines)})")
+            top = riddle.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START).content.strip()
+            letter = CELL_LETTER.get(top[:1])
+            if not check(letter is not None, f"riddle {level + 1}'s top line {top!r} starts with a Braille letter"):
+                raise GaveUp("no answer to give")
+            wait_for(f"the announcement of riddle {level + 1}",
+                     lambda: any(a.startswith(f"Riddle of square {level + 1}. Its top line: {top}")
+                                 for a in events.announcements()))
+            print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
+            keys.press(letter, top_margin(puzzle))
+            if level == 10:
+                continue
+            the_map = wait_for(f"the map after riddle {level + 1}", lambda: showing_frame(app, "Map"))
+            board = child(the_map, Atspi.Role.IMAGE, "Board")
+            summary = wait_for(f"the board's words to count {level + 1} solved",
+                               lambda: lines_of(board)[0].startswith(f"{level + 1} of 12 squares solved")
+                               and lines_of(board)[0])
+            print(f"  map: {summary}", flush=True)
+            wait_for(f"the announcement that square {level + 1} is solved",
+                     lambda: any(a.startswith(f"Square {level + 1} solved") for a in events.announcements()))
+        check("The code reads: Power is restored." in lines_of(board)[0], "the whole code read on the map")
+        check(events.count("object:text-changed", Atspi.Role.IMAGE, "Board") >= 11,
+              f"text-changed events for the board after the results "
+              f"({events.count('object:text-changed', Atspi.Role.IMAGE, 'Board')})")
+
+        keys.press("space", top_margin(the_map))
+        finale = wait_for("the finale frame", lambda: showing_frame(app, "Finale"))
+        print(tree(finale), flush=True)
+        picture = child(finale, Atspi.Role.IMAGE, "Finale")
+        check(lines_of(picture)[0].strip() == "Well done!", f"the finale reads Well done! ({lines_of(picture)[0]!r})")
+        keys.press("space", top_margin(finale))
+        status = wait_for("the game to end", lambda: game.poll() is not None or None)
+        check(game.returncode == 0, f"the game ends with status 0 ({game.returncode})")
+        print(f"announcements heard: {len(events.announcements())}", flush=True)
+    finally:
+        if game.poll() is None:
+            game.kill()
+        game.wait()
+
+
+def main():
+    try:
+        events = Events()  # registering the listeners starts the accessibility bus
+        keys = Keyboard()
+        play(sys.argv[1], events, keys)
+    except (GaveUp, GLib.Error) as error:
+        check(False, str(error))
+    print(f"{passed} passed, {failed} failed", flush=True)
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

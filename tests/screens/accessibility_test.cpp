@@ -1,0 +1,321 @@
+// What a screen reader finds in the real windows: frames named by their captions and
+// described in words, menu panels as push buttons whose Press runs the click's command,
+// pictures that say what they show (the riddles line by line), and the announcements that
+// tell of each change. Read through Qt's accessibility interfaces, as the platform's bridge
+// reads them, while the game is played.
+#include "game_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <vector>
+
+#include "game/board_words.h"
+#include "game/catalogue.h"
+#include "screens/briefing/tip_table.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget* widget) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  EXPECT_NE(iface, nullptr);
+  return iface;
+}
+QAccessibleInterface* Accessible(const formkit::Control& control) { return Accessible(control.Widget()); }
+QAccessibleInterface* Accessible(formkit::Form* form) { return Accessible(form->Widget()); }
+QString Name(QAccessibleInterface* iface) { return iface->text(QAccessible::Name); }
+QString Description(QAccessibleInterface* iface) { return iface->text(QAccessible::Description); }
+std::string Text(QAccessibleInterface* iface) {
+  QAccessibleTextInterface* text = iface->textInterface();
+  EXPECT_NE(text, nullptr) << Name(iface).toStdString();
+  return text ? text->text(0, text->characterCount()).toStdString() : std::string();
+}
+
+// The lines a reader gets by asking for the line at an offset, then at each next line's start.
+std::vector<std::string> ReadLineByLine(QAccessibleInterface* iface) {
+  QAccessibleTextInterface* text = iface->textInterface();
+  std::vector<std::string> lines;
+  int offset = 0, start = 0, end = 0;
+  while (offset < text->characterCount() || lines.empty()) {
+    QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, offset);
+    EXPECT_EQ(line, text->text(start, end));
+    if (line.endsWith(u'\n')) line.chop(1);
+    lines.push_back(line.toStdString());
+    if (end <= offset) break;
+    offset = end;
+  }
+  return lines;
+}
+
+// The form's notification: a child with that role, named by the last message.
+QAccessibleInterface* Notification(formkit::Form* form) {
+  QAccessibleInterface* window = Accessible(form);
+  for (int i = 0; i < window->childCount(); ++i)
+    if (window->child(i)->role() == QAccessible::Notification) return window->child(i);
+  return nullptr;
+}
+
+// What a screen reader would be told. Qt's bridge to the desktop's accessibility bus turns a
+// notification's showing into the event screen readers speak; on the offscreen platform
+// there is no bridge, so the showings themselves are recorded, with the name they carried.
+std::vector<std::string> spoken;
+class ShowingsHeard : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && object->isWidgetType()) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+      if (iface && iface->role() == QAccessible::Notification) spoken.push_back(Name(iface).toStdString());
+    }
+    return false;
+  }
+};
+void Listen() {
+  static ShowingsHeard heard;
+  qApp->installEventFilter(&heard);
+}
+const std::vector<std::string>& Spoken() { return spoken; }
+std::string LastSpoken() { return spoken.empty() ? "(nothing spoken)" : spoken.back(); }
+
+void Press(const formkit::Panel& panel) {
+  QAccessibleActionInterface* actions = Accessible(panel)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  actions->doAction(QAccessibleActionInterface::pressAction());
+}
+// Runs after everything already queued, a Press included.
+void AfterQueued(std::function<void()> then) { QMetaObject::invokeMethod(qApp, std::move(then), Qt::QueuedConnection); }
+
+class AccessibilityTest : public GameTest {};
+
+struct PanelCase {
+  formkit::Form* form;
+  const formkit::Panel* panel;
+  const char* name;
+};
+
+}  // namespace
+
+TEST_F(AccessibilityTest, EveryWindowIsAFrameNamedByItsCaptionAndDescribedInWords) {
+  Listen();
+  const struct {
+    formkit::Form* form;
+    std::vector<const char*> words;  // the screen it is and the keys that act on it
+  } windows[] = {
+      {formWelcome, {"Welcome", "Enter", "Continue", "Clear", "Escape", "Exit"}},
+      {FormMess, {"Briefing", "Enter", "Continue", "T", "Tell me more", "Escape", "Close"}},
+      {FormMap, {"Map", "twelve squares", "Any key but Escape", "click", "Escape"}},
+  };
+  for (const auto& w : windows) {
+    QAccessibleInterface* window = Accessible(w.form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(Name(window), "Dark Ormel");
+    for (const char* word : w.words) EXPECT_TRUE(Description(window).contains(word)) << word;
+  }
+  EXPECT_EQ(Accessible(formMain)->role(), QAccessible::Window);
+
+  // The welcome window's name follows its caption, key codes included; Tab is a key too.
+  player.On(formWelcome, "A", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_A); });
+  player.On(formWelcome, "name 65, then Tab", [] {
+    EXPECT_EQ(Name(Accessible(formWelcome)), "65");
+    ScriptedPlayer::Key(formWelcome, Qt::Key_Tab);
+  });
+  player.On(formWelcome, "name 9, then Esc", [] {
+    EXPECT_EQ(Name(Accessible(formWelcome)), "9");
+    EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome)) << "Tab moved nothing";
+    ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
+  });
+  PlayToTheEnd();
+}
+
+TEST_F(AccessibilityTest, MenuPanelsArePushButtonsNamedByTheirCaptionsThatCanBePressed) {
+  Listen();
+  const PanelCase panels[] = {
+      {formWelcome, &formWelcome->pan01, "Continue (Enter)"}, {formWelcome, &formWelcome->pan02, "Clear (C)"},
+      {formWelcome, &formWelcome->pan03, "Exit (Esc)"},       {FormMess, &FormMess->pan01, "Continue (Enter)"},
+      {FormMess, &FormMess->pan02, "Tell me more (T)"},      {FormMess, &FormMess->pan03, "Close (Esc)"},
+  };
+  for (const PanelCase& p : panels) {
+    SCOPED_TRACE(p.name);
+    QAccessibleInterface* button = Accessible(*p.panel);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(Name(button), p.name);
+    EXPECT_EQ(button->parent()->object(), p.form->Widget());
+    EXPECT_EQ(button->state().disabled, p.panel == &formWelcome->pan02) << "only Clear starts disabled";
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  }
+
+  // Continue, pressed: not inside the caller's call (a screen reader's D-Bus request, which
+  // would wait for the whole modal chain), but at the event loop's next turn.
+  static bool pressReturned = false;
+  player.On(formWelcome, "press Continue", [] {
+    Press(formWelcome->pan01);
+    pressReturned = true;
+  });
+  // Tell me more, pressed: the next tip, in the picture and in its words.
+  player.On(FormMess, "press Tell me more", [] {
+    EXPECT_TRUE(pressReturned) << "Press ran its command inside the request";
+    EXPECT_EQ(TipNumber, 0);
+    Press(FormMess->pan02);
+  });
+  player.Then("tip 1", [] { return TipNumber == 1; }, [] { Press(FormMess->pan03); });
+  // Close, pressed: back on the welcome screen, where Clear is now enabled.
+  player.On(formWelcome, "Clear enabled", [] {
+    QAccessibleInterface* clear = Accessible(formWelcome->pan02);
+    EXPECT_FALSE(clear->state().disabled);
+    BoardResetPending = false;
+    Press(formWelcome->pan02);
+  });
+  player.Then("Clear pressed", [] { return BoardResetPending; }, [] {
+    EXPECT_TRUE(Accessible(formWelcome->pan02)->state().disabled);
+    // A disabled Clear pressed does nothing, as a click on it does.
+    BoardResetPending = false;
+    Press(formWelcome->pan02);
+    AfterQueued([] {
+      EXPECT_FALSE(BoardResetPending) << "a disabled panel's Press ran its command";
+      Press(formWelcome->pan03);  // Exit
+    });
+  });
+  PlayToTheEnd();
+  EXPECT_TRUE(formkit::Application::Instance().Terminated()) << "Exit's Press ended the game";
+}
+
+TEST_F(AccessibilityTest, WelcomeAndBriefingPicturesSayWhatTheyShow) {
+  Listen();
+  QAccessibleInterface* title = Accessible(formWelcome->imgMess);
+  QAccessibleInterface* badge = Accessible(formWelcome->imgBadge);
+  QAccessibleInterface* message = Accessible(FormMess->imgMess);
+  for (QAccessibleInterface* picture : {title, badge, message}) EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_EQ(Name(title), "Title");
+  EXPECT_EQ(Text(title), "Dark Ormel");
+  EXPECT_EQ(Name(badge), "Maker's badge");
+  EXPECT_EQ(ReadLineByLine(badge), (std::vector<std::string>{"Kivro", "2024"}));
+  EXPECT_EQ(Name(message), "Robot's message");
+  EXPECT_EQ(ReadLineByLine(message),
+            (std::vector<std::string>{"Restore main power", "and colors.", "This area is on", "emergency power."}));
+
+  // Each tip replaces the words and is announced; tip 2 draws three lines, tip 12 is tip 1.
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  for (int tip = 1; tip <= TipCount + 1; ++tip) {
+    player.On(FormMess, "T for tip " + std::to_string(tip), [tip] {
+      const int shown = tip > TipCount ? 1 : tip;
+      const std::size_t spokenBefore = Spoken().size();
+      ScriptedPlayer::Key(FormMess, Qt::Key_T);
+      ASSERT_EQ(TipNumber, shown);
+      std::vector<std::string> drawn;
+      for (std::string_view line : TipTable[shown])
+        if (!line.empty()) drawn.emplace_back(line);
+      QAccessibleInterface* message = Accessible(FormMess->imgMess);
+      EXPECT_EQ(ReadLineByLine(message), drawn);
+      EXPECT_EQ(Spoken().size(), spokenBefore + 1) << "one announcement per tip";
+      const std::string tipWords = "Tip " + std::to_string(shown) + " of 11: " + drawn[0];
+      ASSERT_FALSE(Spoken().empty());
+      EXPECT_EQ(LastSpoken().rfind(tipWords, 0), 0u) << LastSpoken();
+      EXPECT_EQ(Name(Notification(FormMess)).toStdString(), LastSpoken());
+    });
+  }
+  player.On(FormMess, "close", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  PlayToTheEnd();
+}
+
+// A whole game read through the accessibility interfaces: each riddle's seven lines, line by
+// line; the board's words after every result; what is announced when.
+TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResult) {
+  Listen();
+  QAccessibleInterface* board = Accessible(FormMap->imgMap);
+  EXPECT_EQ(board->role(), QAccessible::Graphic);
+  EXPECT_EQ(Name(board), "Board");
+  EXPECT_EQ(Text(board), DescribeBoard(MapBoard()));
+
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [] {
+    EXPECT_EQ(LastSpoken(), "0 of 12 squares solved, 12 remain. Next: square 1, row 1, column 1.");
+    ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+  });
+  // Level 0 once wrongly: nothing solved, and the map says so.
+  player.On(formMain, "level 0, wrongly", [] { ScriptedPlayer::Key(formMain, Qt::Key_B); });
+  player.On(FormMap, "not solved", [] {
+    EXPECT_EQ(LastSpoken(), "Square 1 not solved; it stays open. " + BoardSummary(MapBoard()));
+    ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+  });
+  for (int level = 0; level < RiddleCount; ++level) {
+    player.Then("riddle " + std::to_string(level), [level] {
+      return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == level;
+    }, [level] {
+      const PuzzleText& lines = PuzzleLines(level);
+      QAccessibleInterface* riddle = Accessible(formMain->imgMain);
+      EXPECT_EQ(Name(riddle), "Riddle");
+      EXPECT_EQ(Text(riddle), formkit::Image::JoinLines(lines));
+      // Counted in characters: one per Braille cell, not per UTF-8 byte.
+      EXPECT_EQ(riddle->textInterface()->characterCount(),
+                QString::fromStdString(formkit::Image::JoinLines(lines)).size());
+      EXPECT_EQ(ReadLineByLine(riddle), std::vector<std::string>(lines.begin(), lines.end()));
+      EXPECT_TRUE(Description(Accessible(formMain)).contains("square " + QString::number(level + 1) + " of 12"));
+      EXPECT_EQ(LastSpoken(), "Riddle of square " + std::to_string(level + 1) + ". Its top line: " + lines[0]);
+      ScriptedPlayer::Key(formMain, GameTest::LetterKey(char(*AnswerKey(level))));
+    });
+    if (level == 10) continue;  // level 10's answer opens level 11 straight away
+    player.On(FormMap, "map after " + std::to_string(level), [level] {
+      const std::string summary = BoardSummary(MapBoard());
+      EXPECT_EQ(summary.rfind(std::to_string(level + 1) + " of 12 squares solved", 0), 0u) << summary;
+      EXPECT_EQ(Text(Accessible(FormMap->imgMap)), DescribeBoard(MapBoard()));
+      EXPECT_EQ(LastSpoken(), ResultSentence(level, true) + " " + summary);
+      if (level < RiddleCount - 1) ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+      else ScriptedPlayer::Click(FormMap->imgMap.Widget(), {50, 50});
+    });
+  }
+  player.Then("finale", [] { return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == FinaleLevel; }, [] {
+    QAccessibleInterface* finale = Accessible(formMain->imgMain);
+    EXPECT_EQ(Name(finale), "Finale");
+    const PuzzleText& lines = PuzzleLines(FinaleLevel);
+    EXPECT_EQ(ReadLineByLine(finale), std::vector<std::string>(lines.begin(), lines.end()));
+    EXPECT_TRUE(Description(Accessible(formMain)).contains("Any key"));
+    EXPECT_EQ(LastSpoken().rfind("Well done! Power and colors successfully restored.", 0), 0u) << LastSpoken();
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  PlayToTheEnd();
+}
+
+// Lines at any offset, before and after, as a Braille display's line keys ask for them.
+TEST_F(AccessibilityTest, RiddleLinesAreFoundFromAnyOffsetAndBeforeAndAfterEachOther) {
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
+  player.On(formMain, "riddle", [] {
+    QAccessibleTextInterface* text = Accessible(formMain->imgMain)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString all = text->text(0, text->characterCount());
+    // Level 0: "⠁⠗⠊⠑⠎\nAries is the first\n..." — line 1 is 5 cells and its newline.
+    const struct {
+      int offset;
+      const char* at;
+      const char* before;
+      const char* after;
+    } rows[] = {
+        {0, "⠁⠗⠊⠑⠎\n", "", "Aries is the first\n"},
+        {3, "⠁⠗⠊⠑⠎\n", "", "Aries is the first\n"},
+        {5, "⠁⠗⠊⠑⠎\n", "", "Aries is the first\n"},  // the newline belongs to its line
+        {6, "Aries is the first\n", "⠁⠗⠊⠑⠎\n", "⠁⠗⠊⠑⠎ ⠊⠎ ⠞⠓⠑ ⠋⠊⠗⠎⠞\n"},
+        {int(all.size()) - 1, "⠏⠗⠑⠎⠎ ⠅⠑⠽ ⠁", "Press key A\n", ""},
+        {int(all.size()), "⠏⠗⠑⠎⠎ ⠅⠑⠽ ⠁", "Press key A\n", ""},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.offset);
+      int start = -2, end = -2;
+      EXPECT_EQ(text->textAtOffset(row.offset, QAccessible::LineBoundary, &start, &end), QString::fromUtf8(row.at));
+      EXPECT_EQ(all.mid(start, end - start), QString::fromUtf8(row.at));
+      EXPECT_EQ(text->textBeforeOffset(row.offset, QAccessible::LineBoundary, &start, &end), QString::fromUtf8(row.before));
+      EXPECT_EQ(text->textAfterOffset(row.offset, QAccessible::LineBoundary, &start, &end), QString::fromUtf8(row.after));
+    }
+    EXPECT_EQ(text->characterCount(), int(all.size()));
+    // Braille cells are single characters: the top line has five.
+    EXPECT_EQ(all.indexOf(u'\n'), 5);
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  player.On(FormMap, "back", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  PlayToTheEnd();
+}
