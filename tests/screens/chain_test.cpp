@@ -179,11 +179,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
 }
 
 TEST_F(GameTest, AModifierAloneOnTheFinaleEndsTheGame) {
-  player.On(formWelcome, "finale", [] {
-    formWelcome->Hide();
-    formMain->lblLevel.SetCaption("13");
-    formMain->ShowModal();
-  });
+  ShowLevelFromTheWelcomeWindow("13");
   player.On(formMain, "Shift alone", [] {
     QTest::sendKeyEvent(QTest::Press, formMain->Widget(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
   });

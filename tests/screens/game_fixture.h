@@ -43,6 +43,18 @@ class GameTest : public ::testing::Test {
     return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
+  // A step that shows the puzzle window over the welcome window with a level label of the
+  // test's choosing, as the map would, and shows the welcome window again once it closes.
+  void ShowLevelFromTheWelcomeWindow(const std::string& label) {
+    player.On(formWelcome, "show level " + label, [label] {
+      formWelcome->Hide();
+      formMain->lblLevel.SetCaption(label);
+      formMain->lblSuccess.SetCaption("no");
+      formMain->ShowModal();
+      formWelcome->Show();
+    });
+  }
+
   // Plays the script to the end of the game; every step must have run.
   void PlayToTheEnd() {
     player.Play();

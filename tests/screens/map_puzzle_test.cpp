@@ -121,12 +121,7 @@ TEST_F(GameTest, EveryLevelsLinesStandInTheirOwnSlotsEmptyLinesIncluded) {
   for (std::int32_t level = 0; level < RiddleCount; ++level) levels.push_back(level);
   levels.push_back(FinaleLevel);
   for (std::int32_t level : levels) {
-    player.On(formWelcome, "show " + std::to_string(level), [level] {
-      formWelcome->Hide();
-      formMain->lblLevel.SetCaption(std::to_string(level));
-      formMain->ShowModal();
-      formWelcome->Show();
-    });
+    ShowLevelFromTheWelcomeWindow(std::to_string(level));
     player.On(formMain, "look at " + std::to_string(level), [level] {
       EXPECT_EQ(DifferingPixels(PuzzlePicture(), ExpectedPuzzle(level)), 0) << "level " << level;
       if (level == FinaleLevel) {
@@ -257,14 +252,7 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
   const struct { const char* label; bool fallbackDrawn; } cases[] = {
       {"12", false}, {"14", false}, {"-1", true}, {"not a number", true}, {"", true}};
   for (const auto& c : cases) {
-    player.On(formWelcome, std::string("show ") + c.label, [c] {
-      formWelcome->Hide();
-      formMain->lblLevel.SetCaption(c.label);
-      formMain->lblSuccess.SetCaption("no");
-      formMain->ShowModal();
-      EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << c.label;
-      formWelcome->Show();
-    });
+    ShowLevelFromTheWelcomeWindow(c.label);
     player.On(formMain, std::string("judge ") + c.label, [c] {
       const int lit = CountPixels(PuzzlePicture(), QRect(1, 1, 614, 454), NotBlack);
       if (c.fallbackDrawn) {
@@ -276,17 +264,16 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
       EXPECT_TRUE(formMain->Widget()->isVisible());
       ScriptedPlayer::Key(formMain, Qt::Key_A);
     });
+    player.On(formWelcome, std::string("judged ") + c.label, [c] {
+      EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << c.label << " was solved by A";
+    });
   }
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
   PlayToTheEnd();
 }
 
 TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
-  player.On(formWelcome, "finale", [] {
-    formWelcome->Hide();
-    formMain->lblLevel.SetCaption("13");
-    formMain->ShowModal();
-  });
+  ShowLevelFromTheWelcomeWindow("13");
   player.On(formMain, "look", [] {
     const QImage& picture = PuzzlePicture();
     const int h = formMain->imgMain.Canvas().TextHeight(PuzzleLines(FinaleLevel)[0]);
