@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "formkit/formkit.h"
 #include "app/start_up.h"
+#include "formkit/formkit.h"
 
 int main(int argc, char** argv) {
   if (!DisplayAvailable()) {

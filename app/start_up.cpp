@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "screens/puzzle/form_main.h"
-#include "screens/map/form_map.h"
-#include "screens/briefing/form_mess.h"
-#include "screens/welcome/form_welcome.h"
 #include "formkit/formkit.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/map/form_map.h"
+#include "screens/puzzle/form_main.h"
+#include "screens/welcome/form_welcome.h"
 
 void StartUp() {
   formkit::RequireDerivedFormResource = true;

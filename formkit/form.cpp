@@ -9,14 +9,10 @@
 
 #include <cmath>
 
-#include "formkit/application.h"
-#include "formkit/density.h"
-#include "formkit/form_window.h"
-#include "formkit/keys.h"
-#include "formkit/qt_bridge.h"
 #include "formkit/accessibility.h"
 #include "formkit/announcer.h"
 #include "formkit/application.h"
+#include "formkit/density.h"
 #include "formkit/form_window.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"

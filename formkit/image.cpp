@@ -2,14 +2,12 @@
 #include "formkit/image.h"
 
 
-#include "formkit/form.h"
-#include "formkit/density.h"
-#include "formkit/image_widget.h"
-#include "formkit/screen.h"
 #include "formkit/accessibility.h"
+#include "formkit/density.h"
 #include "formkit/form.h"
 #include "formkit/image_widget.h"
 #include "formkit/qt_bridge.h"
+#include "formkit/screen.h"
 
 namespace formkit {
 

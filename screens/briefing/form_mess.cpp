@@ -6,19 +6,11 @@
 #include <vector>
 
 #include "screens/briefing/briefing_layout.h"
+#include "screens/briefing/tip_table.h"
 #include "screens/map/form_map.h"
 #include "screens/shared/menu_panel.h"
 #include "screens/shared/palette.h"
 #include "screens/shared/shared_state.h"
-#include "screens/briefing/tip_table.h"
-#include "screens/shared/units.h"
-#include "screens/shared/window_text.h"
-#include "screens/briefing/briefing_layout.h"
-#include "screens/map/form_map.h"
-#include "screens/shared/menu_panel.h"
-#include "screens/shared/palette.h"
-#include "screens/shared/shared_state.h"
-#include "screens/briefing/tip_table.h"
 #include "screens/shared/units.h"
 #include "screens/shared/window_text.h"
 

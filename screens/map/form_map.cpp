@@ -3,14 +3,9 @@
 
 #include <utility>
 
-#include "screens/puzzle/form_main.h"
-#include "screens/shared/palette.h"
-#include "screens/shared/shared_state.h"
-#include "screens/shared/units.h"
-#include "screens/shared/window_text.h"
 #include "game/board_words.h"
-#include "game/decimal_text.h"
 #include "game/catalogue.h"
+#include "game/decimal_text.h"
 #include "screens/puzzle/form_main.h"
 #include "screens/shared/palette.h"
 #include "screens/shared/shared_state.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/board.h"
 #include "formkit/formkit.h"
+#include "game/board.h"
 #include "screens/map/map_layout.h"
 
 class TFormMap : public formkit::Form, private BoardWindows {

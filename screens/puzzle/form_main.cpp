@@ -7,8 +7,8 @@
 #include "game/catalogue.h"
 #include "game/decimal_text.h"
 #include "game/hidden_labels.h"
-#include "screens/shared/palette.h"
 #include "screens/puzzle/puzzle_layout.h"
+#include "screens/shared/palette.h"
 #include "screens/shared/shared_state.h"
 #include "screens/shared/window_text.h"
 

@@ -9,16 +9,8 @@
 #include "screens/shared/palette.h"
 #include "screens/shared/shared_state.h"
 #include "screens/shared/units.h"
-#include "screens/welcome/welcome_layout.h"
 #include "screens/shared/window_text.h"
-#include "game/decimal_text.h"
-#include "screens/briefing/form_mess.h"
-#include "screens/shared/menu_panel.h"
-#include "screens/shared/palette.h"
-#include "screens/shared/shared_state.h"
-#include "screens/shared/units.h"
 #include "screens/welcome/welcome_layout.h"
-#include "screens/shared/window_text.h"
 
 using formkit::Application;
 

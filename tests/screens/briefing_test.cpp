@@ -8,8 +8,8 @@
 #include <array>
 #include <climits>
 
-#include "screens/shared/palette.h"
 #include "screens/briefing/tip_table.h"
+#include "screens/shared/palette.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <map>
 #include <vector>
 
-#include "screens/map/form_map.h"
-#include "screens/welcome/form_welcome.h"
-#include "formkit/formkit.h"
-#include "screens/shared/palette.h"
-#include "scripted_player.h"
 #include "app/start_up.h"
+#include "formkit/formkit.h"
+#include "screens/map/form_map.h"
+#include "screens/shared/palette.h"
+#include "screens/welcome/form_welcome.h"
+#include "scripted_player.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include <QImage>
 
-#include "screens/puzzle/form_main.h"
-#include "screens/map/form_map.h"
-#include "screens/briefing/form_mess.h"
-#include "screens/welcome/form_welcome.h"
-#include "formkit/formkit.h"
-#include "scripted_player.h"
-#include "screens/shared/shared_state.h"
 #include "app/start_up.h"
+#include "formkit/formkit.h"
+#include "screens/briefing/form_mess.h"
+#include "screens/map/form_map.h"
+#include "screens/puzzle/form_main.h"
+#include "screens/shared/shared_state.h"
+#include "screens/welcome/form_welcome.h"
+#include "scripted_player.h"
 
 class GameTest : public ::testing::Test {
  public:
