@@ -64,14 +64,19 @@ class Form {
 
  private:
   friend class Application;
+  friend class SharedWindow;
   class Window;
+  void HideWindow();
   void PlaceOverMainForm();
+  Qt::WindowFlags FrameFlags() const;
   void ApplyFont();
   void ApplyWindowFlags();
   void KeyPressed(const QKeyEvent& event);
   void Clicked();
 
   std::unique_ptr<Window> window_;
+  // A page of the one shared native window rather than a native window of its own (Wayland).
+  bool shared_ = false;
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
   bool keyPreview_ = false;
