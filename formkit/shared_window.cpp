@@ -109,7 +109,8 @@ void SharedWindow::TakeOver(Form& form) {
   const QString caption = form.Widget()->windowTitle();
   if (windowTitle() != caption) {
     setWindowTitle(caption);
-    RedrawTitleBar();
+    // From the event loop: a caption set on the way out of the program needs no drawing.
+    QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });
   }
 }
 
@@ -121,6 +122,8 @@ void SharedWindow::RedrawTitleBar() {
   QBackingStore* store = backingStore();
   const QMargins frame = native ? native->frameMargins() : QMargins();
   if (!isVisible() || frame.top() <= 0 || !store) return;
+  // Only a window on screen has a frame to start.
+  if (!native->isExposed()) return;
   store->beginPaint(QRegion());
   store->endPaint();
   store->flush(QRegion(QRect(-frame.left(), -frame.top(), width() + frame.left() + frame.right(),
@@ -138,6 +141,9 @@ bool SharedWindow::event(QEvent* event) {
     event->accept();
     return true;
   }
+  // The title bar is drawn anew as active or inactive; it must show as the title does.
+  if (event->type() == QEvent::ActivationChange)
+    QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });
   return QWidget::event(event);
 }
 

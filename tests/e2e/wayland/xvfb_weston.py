@@ -87,6 +87,22 @@ class Picture:
         i = y * self.stride + x * 4  # 32 bits a pixel, little-endian BGRX
         return (self.data[i + 2], self.data[i + 1], self.data[i])
 
+    def box_of(self, rgb):
+        """The smallest rectangle (x, y, w, h) holding every pixel of that colour, or None."""
+        if self.stride != self.w * 4:
+            raise Failure(f"unexpected row stride {self.stride} for width {self.w}")
+        masks = []
+        for offset, value in ((2, rgb[0]), (1, rgb[1]), (0, rgb[2])):
+            table = bytes(1 if i == value else 0 for i in range(256))
+            masks.append(int.from_bytes(self.data[offset::4].translate(table), "big"))
+        hits = masks[0] & masks[1] & masks[2]
+        if not hits:
+            return None
+        flags = hits.to_bytes(self.w * self.h, "big")
+        first, last = flags.find(1), flags.rfind(1)
+        x0, y0, x1, y1 = first % self.w, first // self.w, last % self.w, last // self.w
+        return (x0, y0, x1 - x0 + 1, y1 - y0 + 1)
+
     def rows(self, x0, y0, x1, y1):
         """The raw bytes of a sub-rectangle, for exact comparison."""
         return b"".join(self.data[y * self.stride + x0 * 4: y * self.stride + x1 * 4]
@@ -96,7 +112,7 @@ class Picture:
 class Session:
     """Xvfb, weston inside it, and the game started in weston."""
 
-    def __init__(self, layout="us", name="weston"):
+    def __init__(self, layout="us", socket_name=None):
         for tool in ("Xvfb", "weston", "setxkbmap"):
             if not shutil.which(tool):
                 raise Failure(f"{tool} is not installed (scripts/install-deps installs it)")
@@ -105,8 +121,7 @@ class Session:
         os.mkdir(self.runtime, 0o700)
         self.processes = []
         self.display = None
-        self.socket = f"ormel-{os.getpid()}"
-        self.name = name
+        self.socket = socket_name or f"ormel-{os.getpid()}"
         self._start_x()
         subprocess.run(["setxkbmap", "-display", self.x_name, "-layout", layout], check=True)
         self._start_weston()
@@ -152,13 +167,20 @@ class Session:
             except OSError:
                 return False
         poll("weston to listen on its socket", answers, deadline=30)
-        # Weston's output window sits at the X screen's origin; the pointer rests in its
-        # bottom-right corner, on the desktop, away from where any window opens.
-        self.move(OUTPUT_W - 2, OUTPUT_H - 2)
         poll("weston's desktop to be drawn", lambda: self.picture(0, 0, 8, 8).pixel(4, 4) != (0, 0, 0),
              deadline=30)
+        # Weston's output window sits at the X screen's origin, and weston moves its pointer by
+        # the X pointer's steps, not to its place: both meet in the top-left corner, where
+        # weston stops its pointer. Then the pointer rests in the bottom-right corner, on the
+        # desktop, away from where any window opens.
+        self.move(OUTPUT_W - 1, OUTPUT_H - 1)
+        self.move(0, 0)
+        self.pointer_to(OUTPUT_W - 24, OUTPUT_H - 24)
 
     def close(self):
+        if self.display:
+            _x11.XCloseDisplay(self.display)
+            self.display = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -168,8 +190,6 @@ class Session:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-        if self.display:
-            _x11.XCloseDisplay(self.display)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     # --- clients ---
@@ -194,6 +214,11 @@ class Session:
     def picture(self, x=0, y=0, w=OUTPUT_W, h=OUTPUT_H):
         return Picture(self.display, x, y, w, h)
 
+    def save_png(self, path):
+        """Weston's output as a PNG file, for a look at a failure."""
+        subprocess.run(["import", "-display", self.x_name, "-window", "root", "-crop",
+                        f"{OUTPUT_W}x{OUTPUT_H}+0+0", path], check=False)
+
     def key(self, keycode):
         """One physical key: pressed, then released."""
         for down in (True, False):
@@ -204,9 +229,15 @@ class Session:
         _xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         _x11.XSync(self.display, 0)
 
+    def pointer_to(self, x, y):
+        """Moves the pointer and waits for weston to draw it there."""
+        before = self.picture(x, y, 8, 8).data
+        self.move(x, y)
+        poll(f"weston to draw its pointer at ({x},{y})", lambda: self.picture(x, y, 8, 8).data != before)
+
     def click(self, x, y):
         """A press and a release of the left button at a place of weston's output."""
-        self.move(x, y)
+        self.pointer_to(x, y)
         for down in (True, False):
             _xtst.XTestFakeButtonEvent(self.display, 1, down, 0)
         _x11.XSync(self.display, 0)
