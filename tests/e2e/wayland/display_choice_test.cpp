@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -56,6 +57,9 @@ const Row kRows[] = {
     {"asked_offscreen", "offscreen", unset, unset, unset, false, {}, false, "offscreen", false},
     {"asked_empty_is_unset", "", ":0", unset, unset, true, {}, true, "xcb", true},
 };
+
+// Rows are named in failure messages by their name, not their bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class DisplayChoice : public ::testing::TestWithParam<Row> {};
 
