@@ -3,11 +3,11 @@
 #include "shared_window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <QBackingStore>
 #include <algorithm>
 #include <memory>
 
