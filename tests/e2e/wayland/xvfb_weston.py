@@ -11,6 +11,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -21,6 +22,10 @@ OUTPUT_W, OUTPUT_H = 1024, 768
 
 class Failure(Exception):
     pass
+
+
+# A test ended from outside (CTest's timeout) still takes its servers down on the way out.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 def poll(what, condition, deadline=None, explain=None):
