@@ -26,7 +26,9 @@ SENTENCE = "Dark Ormel needs a graphical desktop, and no display could be opened
 AQUA = (128, 255, 255)
 
 # name, DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE, QT_QPA_PLATFORM, runtime, plugin, expected
-#   DISPLAY: "x" the live X server, "stale" a display no server answers, None unset
+#   DISPLAY: "x" the live X server, "stale" a display no server answers, "watched" a display
+#     that only notes whether anyone connects (the game must not: on desktops that start
+#     Xwayland on demand, a connection would start it), None unset
 #   WAYLAND_DISPLAY: "live" weston's socket (wayland-0), "stale" a socket file nobody listens
 #     on, "" set and empty, None unset
 #   runtime: "weston" the runtime folder weston's wayland-0 is in, "empty" one with no socket
@@ -35,8 +37,8 @@ AQUA = (128, 255, 255)
 ROWS = [
     ("x_only",                      "x",     None,    None,      None,      "empty",  True,  "x"),
     ("wayland_only",                None,    "live",  None,      None,      "weston", True,  "wayland"),
-    ("both_prefers_wayland",        "x",     "live",  "wayland", None,      "weston", True,  "wayland"),
-    ("both_in_x_session",           "x",     "live",  "x11",     None,      "weston", True,  "wayland"),
+    ("both_prefers_wayland",        "watched", "live", "wayland", None,     "weston", True,  "wayland"),
+    ("both_in_x_session",           "watched", "live", "x11",    None,      "weston", True,  "wayland"),
     ("default_socket_only",         None,    None,    None,      None,      "weston", True,  "wayland"),
     ("default_socket_by_session",   None,    None,    "wayland", None,      "weston", True,  "wayland"),
     ("session_wayland_no_socket",   "x",     None,    "wayland", None,      "empty",  True,  "x"),
@@ -59,13 +61,37 @@ def x_window_named(session, title):
     return f'"{title}"' in out
 
 
-def run_row(session, row, empty_runtime, stale_socket, hidden_plugins):
+class WatchedDisplay:
+    """An X display number nobody serves, listened on (in the abstract namespace, where X
+    clients look first) only to note a connection."""
+
+    def __init__(self):
+        self.number = 3000 + os.getpid() % 1000
+        self.listener = socket.socket(socket.AF_UNIX)
+        self.listener.bind(f"\0/tmp/.X11-unix/X{self.number}")
+        self.listener.listen(8)
+        self.listener.setblocking(False)
+        self.seen = False
+
+    def connected(self):
+        """Whether anyone has connected; each connection is closed at once, so that a client
+        waiting for the server's answer goes on with an error instead of waiting for ever."""
+        while True:
+            try:
+                self.listener.accept()[0].close()
+                self.seen = True
+            except BlockingIOError:
+                return self.seen
+
+
+def run_row(session, row, empty_runtime, stale_socket, hidden_plugins, watched):
     name, display, wayland, session_type, asked, runtime, plugin, expected = row
     env = session.client_env()
     for variable in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"):
         env.pop(variable, None)
+    watched.seen = False
     if display:
-        env["DISPLAY"] = session.x_name if display == "x" else ":4097"
+        env["DISPLAY"] = {"x": session.x_name, "watched": f":{watched.number}"}.get(display, ":4097")
     if wayland is not None:
         env["WAYLAND_DISPLAY"] = {"live": session.socket, "stale": stale_socket}.get(wayland, wayland)
     if session_type:
@@ -92,6 +118,7 @@ def run_row(session, row, empty_runtime, stale_socket, hidden_plugins):
                 raise Failure(f"ended with status {game.returncode} and said {out!r}")
             return
         def shown():
+            watched.connected()
             if game.poll() is not None:
                 raise Failure(f"ended with status {game.returncode}: {open(err_path).read()!r}")
             on_x = x_window_named(session, "Dark Ormel")
@@ -105,6 +132,8 @@ def run_row(session, row, empty_runtime, stale_socket, hidden_plugins):
         out = open(err_path).read()
         if out:
             raise Failure(f"the game printed: {out!r}")
+        if display == "watched" and watched.connected():
+            raise Failure("the game connected to the X display, though it runs on Wayland")
     finally:
         if game.poll() is None:
             game.terminate()
@@ -130,12 +159,13 @@ def main():
         stale = socket.socket(socket.AF_UNIX)
         stale.bind(os.path.join(session.runtime, stale_socket))
         stale.close()
+        watched = WatchedDisplay()
         hidden_plugins = os.path.join(session.tmp, "platforms")
         shutil.copytree(os.path.join(PLUGINS, "platforms"), hidden_plugins,
                         ignore=shutil.ignore_patterns("libqwayland-*"))
         for row in rows:
             try:
-                run_row(session, row, empty_runtime, stale_socket, hidden_plugins)
+                run_row(session, row, empty_runtime, stale_socket, hidden_plugins, watched)
                 print(f"[start-up] {row[0]}: {row[7]} as expected", flush=True)
             except Failure as failure:
                 print(f"[start-up] {row[0]}: FAIL: {failure}", flush=True)
