@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/start_up.h"
 #include "formkit/formkit.h"
@@ -16,5 +17,13 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
   QGuiApplication::setWindowIcon(QIcon::fromTheme("io.github.darkormel.DarkOrmel"));
   StartUp();
-  return formkit::Application::Instance().Run();
+  const int status = formkit::Application::Instance().Run();
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
+    // shuts down, leaving the last screen on the desktop. The game keeps nothing to write
+    // back, so it ends here; the compositor takes the window away with the connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

@@ -5,6 +5,7 @@
 // formkit::Application::Instance().Run().
 void StartUp();
 
-// Whether Qt will find a display to open windows on; without one it would abort.
-// An explicitly chosen Qt platform is taken on trust.
+// Picks the Qt platform whose display really opens, in Qt's own order, and sets
+// QT_QPA_PLATFORM to it, so that Qt neither aborts nor warns about a platform it cannot load.
+// False where no display can be opened. Call before the QApplication exists.
 bool DisplayAvailable();

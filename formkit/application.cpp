@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "formkit/qt_bridge.h"
+#include "formkit/shared_window.h"
 
 namespace formkit {
 
@@ -19,6 +20,7 @@ Application& Application::Instance() {
       Application& app = Instance();
       app.mainForm_ = nullptr;
       app.forms_.clear();
+      SharedWindow::DeleteInstance();
     });
     return true;
   }();

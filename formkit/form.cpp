@@ -16,11 +16,16 @@
 #include "formkit/form_window.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
+#include "formkit/shared_window.h"
 
 namespace formkit {
 
 Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
   InstallAccessibility();
+  if (FormsShareOneWindow()) {
+    shared_ = true;
+    SharedWindow::Instance().Adopt(*this);
+  }
   window_->resize(clientWidth, clientHeight);
   window_->setAutoFillBackground(true);
   SetColor(color_);
@@ -29,24 +34,35 @@ Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>
   ApplyFont();
 }
 
-Form::~Form() = default;
+Form::~Form() {
+  if (shared_ && SharedWindow::Exists()) SharedWindow::Instance().Release(*this);
+}
 
 void Form::Show() {
   QWidget* window = window_.get();
   if (!window->isVisible()) {
-    PlaceOverMainForm();
+    if (!shared_) PlaceOverMainForm();
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
     if (announcer_) announcer_->WindowAboutToShow();
   }
   window->show();
+  if (shared_) {
+    SharedWindow::Instance().PageShown(*this);
+    return;
+  }
   window->raise();
   window->activateWindow();
   window->setFocus(Qt::ActiveWindowFocusReason);
   if (announcer_) announcer_->WindowShown();
 }
 
-void Form::Hide() { window_->hide(); }
+void Form::Hide() { HideWindow(); }
+
+void Form::HideWindow() {
+  window_->hide();
+  if (shared_) SharedWindow::Instance().PageHidden();
+}
 
 int Form::ShowModal() {
   Application& app = Application::Instance();
@@ -56,9 +72,10 @@ int Form::ShowModal() {
     return 0;
   }
   QWidget* window = window_.get();
-  // Qt takes a change of modality only from a hidden window.
+  // Qt takes a change of modality only from a hidden window. A page of the shared window
+  // needs none: it covers the pages below it, and the keys go to it alone.
   if (window->isVisible()) window->hide();
-  window->setWindowModality(Qt::ApplicationModal);
+  if (!shared_) window->setWindowModality(Qt::ApplicationModal);
 
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -70,15 +87,15 @@ int Form::ShowModal() {
   --app.modalDepth_;
   modalLoop_ = nullptr;
 
-  window->hide();
-  window->setWindowModality(Qt::NonModal);
+  HideWindow();
+  if (!shared_) window->setWindowModality(Qt::NonModal);
   return 0;
 }
 
 void Form::Close() {
   if (modalLoop_) {
     closeRequested_ = true;
-    window_->hide();
+    HideWindow();
     modalLoop_->exit(0);
     return;
   }
@@ -87,7 +104,7 @@ void Form::Close() {
     app.Terminate();
     return;
   }
-  window_->hide();
+  HideWindow();
 }
 
 bool Form::IsModalLoopRunning() const { return modalLoop_ != nullptr; }
@@ -100,6 +117,7 @@ void Form::SetCaption(const std::string& caption) {
   // The window's accessible name is its caption; Qt does not say when a title changes.
   QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
+  if (shared_) SharedWindow::Instance().PageChanged(*this);
 }
 
 void Form::SetColor(ColorRef color) {
@@ -196,8 +214,7 @@ void Form::ApplyFont() {
   window->setPalette(palette);
 }
 
-void Form::ApplyWindowFlags() {
-  QWidget* window = window_.get();
+int Form::FrameFlags() const {
   Qt::WindowFlags flags = Qt::Window;
   if (borderStyle_ == BorderStyle::None) {
     flags |= Qt::FramelessWindowHint;
@@ -210,13 +227,23 @@ void Form::ApplyWindowFlags() {
     if ((borderIcons_ & Maximize) && borderStyle_ == BorderStyle::Sizeable)
       flags |= Qt::WindowMaximizeButtonHint;
   }
+  return flags.toInt();
+}
+
+void Form::ApplyWindowFlags() {
+  QWidget* window = window_.get();
   const bool wasVisible = window->isVisible();
-  window->setWindowFlags(flags);  // hides a visible window, shown again below
+  // A page keeps being a child; the shared window wears the frame of the page on top.
+  if (!shared_) window->setWindowFlags(Qt::WindowFlags::fromInt(FrameFlags()));  // hides a visible window, shown again below
   if (borderStyle_ == BorderStyle::Sizeable) {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
     window->setFixedSize(window->size());
+  }
+  if (shared_) {
+    SharedWindow::Instance().PageChanged(*this);
+    return;
   }
   if (wasVisible) window->show();
 }

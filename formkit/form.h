@@ -72,10 +72,14 @@ class Form {
 
  private:
   friend class Application;
+  friend class SharedWindow;
   class Window;
+  void HideWindow();
   void PlaceOverMainForm();
   // Enlarges the client area designed at 96 pixels per inch to the display's density.
   void ScaleToDensity();
+  // The frame the window manager is asked for: Qt::WindowFlags, as their integer value.
+  int FrameFlags() const;
   void ApplyFont();
   void ApplyWindowFlags();
   void KeyPressed(const QKeyEvent& event);
@@ -83,6 +87,8 @@ class Form {
 
   std::unique_ptr<Window> window_;
   Announcer* announcer_ = nullptr;  // a child of the window, made by the first Announce
+  // A page of the one shared native window rather than a native window of its own (Wayland).
+  bool shared_ = false;
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
   bool keyPreview_ = false;

@@ -1,0 +1,156 @@
+// The one native window forms share on Wayland, with a page per form; the page on top is
+// the form the player sees.
+#include "formkit/shared_window.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+
+#include "formkit/form.h"
+
+namespace formkit {
+
+namespace {
+bool sharingForTests = false;
+QPointer<SharedWindow> instance;
+}  // namespace
+
+bool FormsShareOneWindow() {
+  return sharingForTests || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void ShareOneWindowForTesting(bool on) { sharingForTests = on; }
+
+SharedWindow& SharedWindow::Instance() {
+  if (!instance) instance = new SharedWindow;
+  return *instance;
+}
+
+bool SharedWindow::Exists() { return !instance.isNull(); }
+
+void SharedWindow::DeleteInstance() {
+  if (!instance) return;
+  // Pages still here belong to forms that outlive the window: they leave before it goes.
+  for (Form* form : std::vector<Form*>(instance->forms_)) instance->Release(*form);
+  delete instance.data();
+}
+
+SharedWindow::SharedWindow() : QWidget(nullptr, Qt::Window) {
+  // Keys belong to the pages; the window itself takes the focus only when none can.
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void SharedWindow::Adopt(Form& form) {
+  forms_.push_back(&form);
+  form.Widget()->setParent(this);
+  form.Widget()->hide();  // until shown
+  form.Widget()->move(0, 0);
+}
+
+void SharedWindow::Release(Form& form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+  const bool wasOnTop = form.Widget()->isVisibleTo(this);
+  form.Widget()->hide();
+  form.Widget()->setParent(nullptr);
+  if (wasOnTop) PageHidden();
+}
+
+Form* SharedWindow::Current() const {
+  // Children are kept in stacking order, the topmost last.
+  const QObjectList& pages = children();
+  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    for (Form* form : forms_) {
+      if (form->Widget() == *page && form->Widget()->isVisibleTo(this)) return form;
+    }
+  }
+  return nullptr;
+}
+
+void SharedWindow::PageShown(Form& form) {
+  form.Widget()->raise();
+  TakeOver(form);
+  if (!isVisible()) show();
+  // The native window keeps the compositor's keyboard focus across pages; within it, the
+  // page on top takes the keys.
+  raise();
+  activateWindow();
+  form.Widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void SharedWindow::PageHidden() {
+  if (Form* below = Current()) {
+    TakeOver(*below);
+    below->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
+}
+
+void SharedWindow::PageChanged(Form& form) {
+  if (Current() == &form) TakeOver(form);
+}
+
+void SharedWindow::HideWhenEmpty() {
+  if (!Current()) hide();
+}
+
+void SharedWindow::TakeOver(Form& form) {
+  // The frame is the first page's: a new frame would need a new native window, which the
+  // desktop would place anew. Only a hidden window takes another page's frame.
+  const Qt::WindowFlags flags = Qt::WindowFlags::fromInt(form.FrameFlags());
+  if (!isVisible() && windowFlags() != flags) setWindowFlags(flags);
+  const QSize size = form.Widget()->size();
+  if (this->size() != size || minimumSize() != maximumSize()) setFixedSize(size);
+  const QString caption = form.Widget()->windowTitle();
+  if (windowTitle() != caption) {
+    setWindowTitle(caption);
+    // From the event loop: a caption set on the way out of the program needs no drawing.
+    QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });
+  }
+}
+
+void SharedWindow::RedrawTitleBar() {
+  // A title bar the program draws itself (client-side decorations, as on Wayland) is drawn
+  // again only with the window's next frame, and shows only where that frame is marked as
+  // changed: start a frame now, with nothing painted in it, and mark the title bar.
+  QWindow* native = windowHandle();
+  QBackingStore* store = backingStore();
+  const QMargins frame = native ? native->frameMargins() : QMargins();
+  if (!isVisible() || frame.top() <= 0 || !store) return;
+  // Only a window on screen has a frame to start.
+  if (!native->isExposed()) return;
+  store->beginPaint(QRegion());
+  store->endPaint();
+  store->flush(QRegion(QRect(-frame.left(), -frame.top(), width() + frame.left() + frame.right(),
+                             frame.top())),
+               native);
+}
+
+bool SharedWindow::event(QEvent* event) {
+  // A key that reached the window itself, with no page focused, belongs to the page on top.
+  if (event->type() == QEvent::KeyPress) {
+    if (Form* form = Current()) {
+      const std::unique_ptr<QEvent> copy(event->clone());
+      QApplication::sendEvent(form->Widget(), copy.get());
+    }
+    event->accept();
+    return true;
+  }
+  // The title bar is drawn anew as active or inactive; it must show as the title does.
+  if (event->type() == QEvent::ActivationChange)
+    QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });
+  return QWidget::event(event);
+}
+
+void SharedWindow::closeEvent(QCloseEvent* event) {
+  // The title bar's close button closes the form on top, as it would its own window.
+  event->ignore();
+  if (Form* form = Current()) form->Close();
+}
+
+}  // namespace formkit

@@ -1,0 +1,55 @@
+// The one native window all forms live in where the platform lets no program place its
+// windows (Wayland): each form's window becomes a page of it, so a form shown after another
+// takes its place, its keyboard focus and its title bar, instead of opening where the desktop
+// chooses.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+namespace formkit {
+
+class Form;
+
+// Whether forms created from now on share the one window: on Wayland, or when a test asks.
+bool FormsShareOneWindow();
+// For tests on other platforms: the shared window's behaviour without Wayland.
+void ShareOneWindowForTesting(bool on);
+
+class SharedWindow : public QWidget {
+ public:
+  // Created on first use; lives until DeleteInstance.
+  static SharedWindow& Instance();
+  static bool Exists();
+  // After every form is gone: the forms' windows are its children.
+  static void DeleteInstance();
+
+  // Takes a form's window in as a page, hidden; Release lets it go again.
+  void Adopt(Form& form);
+  void Release(Form& form);
+  // A page was shown: it goes on top and takes the title, size, frame and keyboard focus;
+  // the native window shows if it is not showing yet.
+  void PageShown(Form& form);
+  // A page was hidden: the page below takes over. With none left, the native window goes too,
+  // but only once control is back in the event loop, so that a form hiding itself to show the
+  // next one leaves the same native window on screen for it.
+  void PageHidden();
+  // A page's caption or frame changed.
+  void PageChanged(Form& form);
+  // The form on top: the one the player sees, or none.
+  Form* Current() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  SharedWindow();
+  void TakeOver(Form& form);
+  void RedrawTitleBar();
+  void HideWhenEmpty();
+
+  std::vector<Form*> forms_;
+};
+
+}  // namespace formkit
