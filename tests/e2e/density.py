@@ -175,7 +175,8 @@ def check_frame(name, pic, e, bounds):
                          ("bottom", pic.column(midx, top, bottom)[::-1])):
         first = runs(pixels)[0]
         check(first[0] == BLACK and first[2] == e.factor,
-              f"{name} frame, {side}: {first[2]} device pixels of {first[0]}, expected {e.factor} black")
+              f"{name} frame, {side}: {first[2]} device pixels of {first[0]}, "
+              f"expected {e.factor} black")
 
 
 def measure_welcome(pic, e):
@@ -194,7 +195,8 @@ def measure_welcome(pic, e):
     check(badge_right < pic.width, "badge runs out of the window")
     bars = black_lines(pic.row((y1 + y2) // 2, x0, badge_right), 4 * e.factor)
     widths = {w for _, w in bars}
-    check(widths == {e.factor}, f"badge's bars and frame are {sorted(widths)} wide, expected {e.factor}")
+    check(widths == {e.factor},
+          f"badge's bars and frame are {sorted(widths)} wide, expected {e.factor}")
     gaps = [b[0] - a[0] for a, b in zip(bars, bars[1:])]
     common = max(set(gaps), key=gaps.count)
     odd = [g for g in gaps if g != common]
@@ -249,7 +251,8 @@ def measure_map(pic, e):
                                 ("y", pic.column(left + (right - left) // 8, top, bottom), top)):
         lines = black_lines(pixels, 4 * e.factor)
         widths = {w for _, w in lines}
-        check(widths == {e.factor}, f"map lines across {axis} are {sorted(widths)} wide, expected {e.factor}")
+        check(widths == {e.factor},
+              f"map lines across {axis} are {sorted(widths)} wide, expected {e.factor}")
         # Grid lines stand in the white gaps between squares: white on both sides.
         runs_ = runs(pixels)
         starts = [s for (c0, _, _), (c, s, n), (c1, _, _) in zip(runs_, runs_[1:], runs_[2:])

@@ -49,10 +49,11 @@ def wait_for(what, condition, deadline=None):
 # --- a session bus of the game's and this client's own ---------------------------------------
 
 class SessionBus:
-    """A private session bus for the accessibility bus to start on. The services it starts
-    (the accessibility bus launcher, and the registry after it) see the server's display and
-    scratch folders; the client's own AT-SPI connection is made on it, once DBUS_SESSION_BUS_ADDRESS
-    and DISPLAY point there, at its first call."""
+    """A private session bus for the accessibility bus to start on, in place of the user's.
+    The services it starts (the accessibility bus launcher, the registry after it) see the
+    server's display and scratch folders. While it runs, this process's DISPLAY and
+    DBUS_SESSION_BUS_ADDRESS point at the server and the bus, so that the client's AT-SPI
+    connection, made at its first call, is made there."""
 
     def __init__(self, server):
         if not shutil.which("dbus-daemon"):
@@ -161,12 +162,14 @@ class Events:
 
     def announcements(self):
         return [name for kind, role, name, shown in self.heard
-                if kind.startswith("object:state-changed:showing") and role == Atspi.Role.NOTIFICATION
+                if kind.startswith("object:state-changed:showing")
+                and role == Atspi.Role.NOTIFICATION
                 and shown == 1]
 
     def count(self, prefix, role=None, name=None):
         return sum(1 for kind, r, n, _ in self.heard
-                   if kind.startswith(prefix) and (role is None or r == role) and (name is None or n == name))
+                   if kind.startswith(prefix) and (role is None or r == role)
+                   and (name is None or n == name))
 
 
 # --- the tree -----------------------------------------------------------------------------
@@ -203,7 +206,8 @@ def child(frame, role, name=None):
     for c in children(frame):
         if c.get_role() == role and (name is None or c.get_name() == name):
             return c
-    raise xplay.Failure(f"no {role.value_nick} named {name!r} in the frame {frame.get_description()[:30]!r}")
+    raise xplay.Failure(f"no {role.value_nick} named {name!r} in the frame "
+                        f"{frame.get_description()[:30]!r}")
 
 
 def text_of(node):
@@ -342,8 +346,8 @@ def play(player, events):
         the_map = wait_for(f"the map after riddle {level + 1}", lambda: showing_frame(app, "Map"))
         board = child(the_map, Atspi.Role.IMAGE, "Board")
         summary = wait_for(f"the board's words to count {level + 1} solved",
-                           lambda: lines_of(board)[0].startswith(f"{level + 1} of 12 squares solved")
-                           and lines_of(board)[0])
+                           lambda: lines_of(board)[0].startswith(
+                               f"{level + 1} of 12 squares solved") and lines_of(board)[0])
         print(f"  map: {summary}", flush=True)
         wait_for(f"the announcement that square {level + 1} is solved",
                  lambda: any(a.startswith(f"Square {level + 1} solved")
