@@ -28,11 +28,18 @@ class GameCase(unittest.TestCase):
                 server.start_window_manager()
             if layout:
                 server.set_layout(layout)
-            game = xplay.Game(game_binary(), server)
-            try:
-                yield xplay.Player(server, game)
-            finally:
-                game.stop()
+            with self.game_in(server) as player:
+                yield player
+
+    @contextlib.contextmanager
+    def game_in(self, server, environment=None):
+        """The game started in a running server, with `environment` added to its pinned one;
+        stopped on the way out, whatever happened."""
+        game = xplay.Game(game_binary(), server, environment=environment)
+        try:
+            yield xplay.Player(server, game)
+        finally:
+            game.stop()
 
     def rows(self, table):
         """The rows of a table, {name: row}, to run: every one, or the one CTest names."""

@@ -1,15 +1,19 @@
-#!/usr/bin/python3
-# A screen reader's client plays a whole game of Dark Ormel through the accessibility tree
-# alone: it finds the windows, panels and pictures over AT-SPI, presses the welcome and
-# briefing panels through their Press action, reads each riddle's Braille top line through
-# the text interface, transcribes its first cell with its own six-dot table, answers with a
-# real key press (XTEST), reads the map's words after each result, and ends on the finale.
-# It checks that the change events and announcements arrived.
-#   screen_reader.py <dark-ormel binary>     (inside a private X server and session bus)
-import ctypes
+"""A screen reader's client plays a whole game of Dark Ormel through the accessibility tree
+alone: it finds the windows, panels and pictures over AT-SPI, presses the welcome and briefing
+panels through their Press action, reads each riddle's Braille top line through the text
+interface, transcribes its first cell with its own six-dot table, answers with a real key
+press (XTEST), reads the map's words after each result, and ends on the finale. It checks that
+the change events and announcements arrived.
+
+The game runs in its own X server (tests/xplay) and talks to this client over a session bus
+of their own, started here with a scratch home, runtime and settings folders, so that nothing
+of the user's desktop leaks in or out. Needs at-spi2-core, dbus-daemon, python3-gi and
+gir1.2-atspi-2.0 (scripts/install-deps).
+"""
 import os
+import select
+import shutil
 import subprocess
-import sys
 import time
 import warnings
 
@@ -18,31 +22,17 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from game_case import GameCase, xplay  # noqa: E402
+
 # get_text_at_offset and get_action_name are marked deprecated, but their successors are not
 # to be had here: the toolkit's side lacks get_string_at_offset, and this AT-SPI has no other
 # way to name an action.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-DEADLINE = float(os.environ.get("E2E_DEADLINE", "10"))
-STARTUP_DEADLINE = 30.0
-POLL = 0.02
-
-passed = 0
-failed = 0
-
 
 def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-    else:
-        failed += 1
-        print(f"FAIL: {what}", flush=True)
-    return ok
-
-
-class GaveUp(Exception):
-    pass
+    if not ok:
+        raise xplay.Failure(what)
 
 
 def pump():
@@ -51,17 +41,89 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, condition, deadline=DEADLINE):
-    """Polls the condition (pumping the client's events) until it gives a true value."""
-    until = time.monotonic() + deadline
-    while True:
-        pump()
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > until:
-            raise GaveUp(f"gave up after {deadline:.0f}s waiting for: {what}")
-        time.sleep(POLL)
+def wait_for(what, condition, deadline=None):
+    """Polls the condition, pumping the client's events first, until it gives a true value."""
+    return xplay.poll(lambda: (pump(), condition())[1], what, deadline)
+
+
+# --- a session bus of the game's and this client's own ---------------------------------------
+
+class SessionBus:
+    """A private session bus for the accessibility bus to start on, in place of the user's.
+    The services it starts (the accessibility bus launcher, the registry after it) see the
+    server's display and scratch folders. While it runs, this process's DISPLAY and
+    DBUS_SESSION_BUS_ADDRESS point at the server and the bus, so that the client's AT-SPI
+    connection, made at its first call, is made there."""
+
+    def __init__(self, server):
+        if not shutil.which("dbus-daemon"):
+            raise xplay.Failure("dbus-daemon is not installed (scripts/install-deps installs it)")
+        scratch = os.path.join(server.scratch, "session")
+        folders = {name: os.path.join(scratch, name)
+                   for name in ("home", "runtime", "config", "cache", "data")}
+        for folder in folders.values():
+            os.makedirs(folder, mode=0o700)
+        environment = dict(server.environment(), HOME=folders["home"],
+                           XDG_RUNTIME_DIR=folders["runtime"],
+                           XDG_CONFIG_HOME=folders["config"], XDG_CACHE_HOME=folders["cache"],
+                           XDG_DATA_HOME=folders["data"], GSETTINGS_BACKEND="memory")
+        self.log_path = os.path.join(scratch, "dbus.log")
+        read_end, write_end = os.pipe()
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                 f"--address=unix:dir={folders['runtime']}", f"--print-address={write_end}"],
+                pass_fds=(write_end,), env=environment, stdin=subprocess.DEVNULL,
+                stdout=log, stderr=log)
+        os.close(write_end)
+        try:
+            self.address = self._address(read_end)
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.saved = {name: os.environ.get(name)
+                      for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY")}
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=self.address, DISPLAY=server.name)
+
+    def _address(self, pipe):
+        text, end = b"", time.monotonic() + xplay.DEADLINE
+        while not text.endswith(b"\n"):
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                raise xplay.Failure(f"gave up after {xplay.DEADLINE:g}s waiting for: the session "
+                                    f"bus to give its address (seen: {self.log()!r})")
+            chunk = os.read(pipe, 256)
+            if not chunk:
+                raise xplay.Failure(f"dbus-daemon ended before giving its address: {self.log()}")
+            text += chunk
+        return text.decode().strip()
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()[-2000:]
+
+    def stop(self):
+        for name, value in getattr(self, "saved", {}).items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.stop()
 
 
 # --- the Braille this test reads: the six-dot letters a to z, dots numbered 1 to 6 ----------
@@ -75,39 +137,6 @@ LETTER_DOTS = {
 # A Unicode Braille cell is U+2800 plus one bit per raised dot, dot n on bit n - 1.
 CELL_LETTER = {chr(0x2800 + sum(1 << (int(d) - 1) for d in dots)): letter
                for letter, dots in LETTER_DOTS.items()}
-
-
-# --- a player's hands: the X test extension, through Xlib ----------------------------------
-
-class Keyboard:
-    def __init__(self):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_int, ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(None)
-        if not self.display:
-            raise GaveUp(f"cannot open the X display {os.environ.get('DISPLAY')}")
-
-    def press(self, keysym_name, at):
-        """The pointer onto the window (the keyboard focus follows it without a window
-        manager), then one press and one release of the key."""
-        keycode = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(keysym_name.encode()))
-        if not keycode:
-            raise GaveUp(f"no key carries the keysym {keysym_name}")
-        self.xtst.XTestFakeMotionEvent(self.display, -1, at[0], at[1], 0)
-        self.xtst.XTestFakeKeyEvent(self.display, keycode, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, keycode, 0, 0)
-        self.x11.XSync(self.display, 0)
 
 
 # --- what the client hears ------------------------------------------------------------------
@@ -133,12 +162,14 @@ class Events:
 
     def announcements(self):
         return [name for kind, role, name, shown in self.heard
-                if kind.startswith("object:state-changed:showing") and role == Atspi.Role.NOTIFICATION
+                if kind.startswith("object:state-changed:showing")
+                and role == Atspi.Role.NOTIFICATION
                 and shown == 1]
 
     def count(self, prefix, role=None, name=None):
         return sum(1 for kind, r, n, _ in self.heard
-                   if kind.startswith(prefix) and (role is None or r == role) and (name is None or n == name))
+                   if kind.startswith(prefix) and (role is None or r == role)
+                   and (name is None or n == name))
 
 
 # --- the tree -----------------------------------------------------------------------------
@@ -175,7 +206,8 @@ def child(frame, role, name=None):
     for c in children(frame):
         if c.get_role() == role and (name is None or c.get_name() == name):
             return c
-    raise GaveUp(f"no {role.value_nick} named {name!r} in the frame {frame.get_description()[:30]!r}")
+    raise xplay.Failure(f"no {role.value_nick} named {name!r} in the frame "
+                        f"{frame.get_description()[:30]!r}")
 
 
 def text_of(node):
@@ -221,107 +253,116 @@ def top_margin(frame):
     return (box.x + box.width // 2, box.y + 4)
 
 
+def press_key(x, frame, key):
+    """The pointer onto the frame's top margin (the keyboard focus follows it without a window
+    manager), then one press and one release of the key."""
+    x.move_pointer(*top_margin(frame))
+    x.key(key)
+
+
 # --- the game -----------------------------------------------------------------------------
 
-def play(game_path, events, keys):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    game = subprocess.Popen([game_path], env=env, stderr=subprocess.PIPE)
-    try:
-        app = wait_for("the game to join the accessibility bus", lambda: the_app(game.pid), STARTUP_DEADLINE)
-        welcome = wait_for("the welcome frame on show", lambda: showing_frame(app, "Welcome"), STARTUP_DEADLINE)
-        print(tree(welcome), flush=True)
-        check(welcome.get_name() == "Dark Ormel", f"the welcome frame is named 'Dark Ormel' ({welcome.get_name()!r})")
-        badge = child(welcome, Atspi.Role.IMAGE, "Maker's badge")
-        check(lines_of(badge) == ["Kivro", "2024"], f"the badge reads Kivro, 2024 ({lines_of(badge)})")
-        check(text_of(child(welcome, Atspi.Role.IMAGE, "Title")) == "Dark Ormel", "the title reads Dark Ormel")
-        clear = child(welcome, Atspi.Role.PUSH_BUTTON, "Clear (C)")
-        check(not clear.get_state_set().contains(Atspi.StateType.ENABLED), "Clear starts disabled")
+class ScreenReader(GameCase):
+    def test_whole_game_through_the_accessibility_tree(self):
+        with xplay.XServer() as server, SessionBus(server) as bus:
+            events = Events()  # registering the listeners starts the accessibility bus
+            environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                           "DBUS_SESSION_BUS_ADDRESS": bus.address}
+            with self.game_in(server, environment) as player:
+                play(player, events)
 
-        # A key on the welcome screen: the frame's name follows the caption, 65 for A.
-        keys.press("a", top_margin(welcome))
-        wait_for("the welcome frame to be renamed 65", lambda: (welcome.clear_cache(), welcome.get_name() == "65")[1])
-        wait_for("a name-change event for the welcome frame's new name 65",
-                 lambda: events.count("object:property-change:accessible-name", Atspi.Role.FRAME, "65"))
 
-        press_panel(welcome, "Continue (Enter)")
-        briefing = wait_for("the briefing frame on show", lambda: showing_frame(app, "Briefing"))
-        print(tree(briefing), flush=True)
-        message = child(briefing, Atspi.Role.IMAGE, "Robot's message")
-        check(lines_of(message)[0] == "Restore main power", f"the briefing reads the intro ({lines_of(message)})")
-        press_panel(briefing, "Tell me more (T)")
-        wait_for("the robot's message to read tip 1", lambda: lines_of(message)[0] == "Clear the 12 squares")
-        wait_for("the announcement of tip 1", lambda: any(a.startswith("Tip 1 of 11: Clear the 12 squares")
-                                                          for a in events.announcements()))
-        wait_for("a text-changed event for the robot's message",
-                 lambda: events.count("object:text-changed", Atspi.Role.IMAGE, "Robot's message"))
+def play(player, events):
+    x, pid = player.x, player.game.process.pid
+    app = wait_for("the game to join the accessibility bus", lambda: the_app(pid),
+                   xplay.STARTUP_DEADLINE)
+    welcome = wait_for("the welcome frame on show", lambda: showing_frame(app, "Welcome"),
+                       xplay.STARTUP_DEADLINE)
+    print(tree(welcome), flush=True)
+    check(welcome.get_name() == "Dark Ormel",
+          f"the welcome frame is named 'Dark Ormel' ({welcome.get_name()!r})")
+    badge = child(welcome, Atspi.Role.IMAGE, "Maker's badge")
+    check(lines_of(badge) == ["Kivro", "2024"], f"the badge reads Kivro, 2024 ({lines_of(badge)})")
+    check(text_of(child(welcome, Atspi.Role.IMAGE, "Title")) == "Dark Ormel",
+          "the title reads Dark Ormel")
+    clear = child(welcome, Atspi.Role.PUSH_BUTTON, "Clear (C)")
+    check(not clear.get_state_set().contains(Atspi.StateType.ENABLED), "Clear starts disabled")
 
-        press_panel(briefing, "Continue (Enter)")
-        the_map = wait_for("the map frame on show", lambda: showing_frame(app, "Map"))
-        print(tree(the_map), flush=True)
+    # A key on the welcome screen: the frame's name follows the caption, 65 for A.
+    press_key(x, welcome, "a")
+    wait_for("the welcome frame to be renamed 65",
+             lambda: (welcome.clear_cache(), welcome.get_name() == "65")[1])
+    wait_for("a name-change event for the welcome frame's new name 65",
+             lambda: events.count("object:property-change:accessible-name", Atspi.Role.FRAME, "65"))
+
+    press_panel(welcome, "Continue (Enter)")
+    briefing = wait_for("the briefing frame on show", lambda: showing_frame(app, "Briefing"))
+    print(tree(briefing), flush=True)
+    message = child(briefing, Atspi.Role.IMAGE, "Robot's message")
+    check(lines_of(message)[0] == "Restore main power",
+          f"the briefing reads the intro ({lines_of(message)})")
+    press_panel(briefing, "Tell me more (T)")
+    wait_for("the robot's message to read tip 1",
+             lambda: lines_of(message)[0] == "Clear the 12 squares")
+    wait_for("the announcement of tip 1",
+             lambda: any(a.startswith("Tip 1 of 11: Clear the 12 squares")
+                         for a in events.announcements()))
+    wait_for("a text-changed event for the robot's message",
+             lambda: events.count("object:text-changed", Atspi.Role.IMAGE, "Robot's message"))
+
+    press_panel(briefing, "Continue (Enter)")
+    the_map = wait_for("the map frame on show", lambda: showing_frame(app, "Map"))
+    print(tree(the_map), flush=True)
+    board = child(the_map, Atspi.Role.IMAGE, "Board")
+    check(lines_of(board)[0].startswith("0 of 12 squares solved"),
+          f"a fresh board ({lines_of(board)[0]})")
+    wait_for("the map's announcement",
+             lambda: any(a.startswith("0 of 12 squares solved") for a in events.announcements()))
+
+    for level in range(12):
+        if level != 11:  # level 10's answer opens level 11 at once
+            press_key(x, the_map, "space")
+        word = f"Riddle of square {level + 1} of 12"
+        puzzle = wait_for(f"the frame of riddle {level + 1}", lambda: showing_frame(app, word))
+        if level == 0:
+            print(tree(puzzle), flush=True)
+        riddle = child(puzzle, Atspi.Role.IMAGE, "Riddle")
+        lines = lines_of(riddle)
+        check(len(lines) == 7, f"riddle {level + 1} reads as seven lines ({len(lines)})")
+        top = riddle.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START).content.strip()
+        letter = CELL_LETTER.get(top[:1])
+        check(letter is not None,
+              f"riddle {level + 1}'s top line {top!r} starts with a Braille letter")
+        check(letter == xplay.ANSWERS[level],
+              f"riddle {level + 1}'s top line reads {letter!r}, the answer is "
+              f"{xplay.ANSWERS[level]!r}")
+        wait_for(f"the announcement of riddle {level + 1}",
+                 lambda: any(a.startswith(f"Riddle of square {level + 1}. Its top line: {top}")
+                             for a in events.announcements()))
+        print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
+        press_key(x, puzzle, letter)
+        if level == 10:
+            continue
+        the_map = wait_for(f"the map after riddle {level + 1}", lambda: showing_frame(app, "Map"))
         board = child(the_map, Atspi.Role.IMAGE, "Board")
-        check(lines_of(board)[0].startswith("0 of 12 squares solved"), f"a fresh board ({lines_of(board)[0]})")
-        wait_for("the map's announcement", lambda: any(a.startswith("0 of 12 squares solved")
-                                                       for a in events.announcements()))
+        summary = wait_for(f"the board's words to count {level + 1} solved",
+                           lambda: lines_of(board)[0].startswith(
+                               f"{level + 1} of 12 squares solved") and lines_of(board)[0])
+        print(f"  map: {summary}", flush=True)
+        wait_for(f"the announcement that square {level + 1} is solved",
+                 lambda: any(a.startswith(f"Square {level + 1} solved")
+                             for a in events.announcements()))
+    check("The code reads: Power is restored." in lines_of(board)[0],
+          "the whole code read on the map")
+    changes = events.count("object:text-changed", Atspi.Role.IMAGE, "Board")
+    check(changes >= 11, f"text-changed events for the board after the results ({changes})")
 
-        for level in range(12):
-            if level != 11:  # level 10's answer opens level 11 at once
-                keys.press("space", top_margin(the_map))
-            word = f"Riddle of square {level + 1} of 12"
-            puzzle = wait_for(f"the frame of riddle {level + 1}", lambda: showing_frame(app, word))
-            if level == 0:
-                print(tree(puzzle), flush=True)
-            riddle = child(puzzle, Atspi.Role.IMAGE, "Riddle")
-            lines = lines_of(riddle)
-            check(len(lines) == 7, f"riddle {level + 1} reads as seven lines ({len(lines)})")
-            top = riddle.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START).content.strip()
-            letter = CELL_LETTER.get(top[:1])
-            if not check(letter is not None, f"riddle {level + 1}'s top line {top!r} starts with a Braille letter"):
-                raise GaveUp("no answer to give")
-            wait_for(f"the announcement of riddle {level + 1}",
-                     lambda: any(a.startswith(f"Riddle of square {level + 1}. Its top line: {top}")
-                                 for a in events.announcements()))
-            print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
-            keys.press(letter, top_margin(puzzle))
-            if level == 10:
-                continue
-            the_map = wait_for(f"the map after riddle {level + 1}", lambda: showing_frame(app, "Map"))
-            board = child(the_map, Atspi.Role.IMAGE, "Board")
-            summary = wait_for(f"the board's words to count {level + 1} solved",
-                               lambda: lines_of(board)[0].startswith(f"{level + 1} of 12 squares solved")
-                               and lines_of(board)[0])
-            print(f"  map: {summary}", flush=True)
-            wait_for(f"the announcement that square {level + 1} is solved",
-                     lambda: any(a.startswith(f"Square {level + 1} solved") for a in events.announcements()))
-        check("The code reads: Power is restored." in lines_of(board)[0], "the whole code read on the map")
-        check(events.count("object:text-changed", Atspi.Role.IMAGE, "Board") >= 11,
-              f"text-changed events for the board after the results "
-              f"({events.count('object:text-changed', Atspi.Role.IMAGE, 'Board')})")
-
-        keys.press("space", top_margin(the_map))
-        finale = wait_for("the finale frame", lambda: showing_frame(app, "Finale"))
-        print(tree(finale), flush=True)
-        picture = child(finale, Atspi.Role.IMAGE, "Finale")
-        check(lines_of(picture)[0].strip() == "Well done!", f"the finale reads Well done! ({lines_of(picture)[0]!r})")
-        keys.press("space", top_margin(finale))
-        status = wait_for("the game to end", lambda: game.poll() is not None or None)
-        check(game.returncode == 0, f"the game ends with status 0 ({game.returncode})")
-        print(f"announcements heard: {len(events.announcements())}", flush=True)
-    finally:
-        if game.poll() is None:
-            game.kill()
-        game.wait()
-
-
-def main():
-    try:
-        events = Events()  # registering the listeners starts the accessibility bus
-        keys = Keyboard()
-        play(sys.argv[1], events, keys)
-    except (GaveUp, GLib.Error) as error:
-        check(False, str(error))
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed or not passed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    press_key(x, the_map, "space")
+    finale = wait_for("the finale frame", lambda: showing_frame(app, "Finale"))
+    print(tree(finale), flush=True)
+    picture = child(finale, Atspi.Role.IMAGE, "Finale")
+    check(lines_of(picture)[0].strip() == "Well done!",
+          f"the finale reads Well done! ({lines_of(picture)[0]!r})")
+    press_key(x, finale, "space")
+    player.wait_exit(0)
+    print(f"announcements heard: {len(events.announcements())}", flush=True)

@@ -225,6 +225,7 @@ def _libraries():
         _bind(x11, "XGetAtomName", ctypes.c_void_p, vp, ul)
         _bind(x11, "XGetWindowProperty", i, vp, ul, ul, ctypes.c_long, ctypes.c_long, i, ul,
               pul, pi, pul, pul, ctypes.POINTER(ctypes.c_void_p))
+        _bind(x11, "XChangeProperty", i, vp, ul, ul, ul, i, i, cp, i)
         _bind(x11, "XFree", i, vp)
         _bind(x11, "XGetImage", ctypes.POINTER(_XImage), vp, ul, i, i, ui, ui, ul, i)
         _bind(x11, "XDestroyImage", i, ctypes.POINTER(_XImage))
@@ -269,6 +270,17 @@ class Picture:
     def pixel(self, x, y):
         at = (y * self.width + x) * 3
         return tuple(self.rgb[at:at + 3])
+
+    def row(self, y, x0=0, x1=None):
+        """The colours of row y from column x0 up to, not including, x1."""
+        x1 = self.width if x1 is None else x1
+        line = self.rgb[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+        return list(zip(line[0::3], line[1::3], line[2::3]))
+
+    def column(self, x, y0=0, y1=None):
+        """The colours of column x from row y0 up to, not including, y1."""
+        y1 = self.height if y1 is None else y1
+        return [self.pixel(x, y) for y in range(y0, y1)]
 
     def count(self, colour):
         """How many pixels have exactly that colour."""
@@ -355,6 +367,13 @@ class Display:
             if data.value:
                 self.x11.XFree(data)
         return self.atom_name(kind.value), values
+
+    def set_text_property(self, window, name, text):
+        """Replaces a window property with text, of type STRING."""
+        data = text.encode("latin-1")
+        self.x11.XChangeProperty(self.dpy, window, self.atom(name), self.atom("STRING"), 8,
+                                 0, data, len(data))   # 0: PropModeReplace
+        self.sync()
 
     def title(self, window):
         """_NET_WM_NAME, or WM_NAME where the window has none."""
@@ -629,13 +648,27 @@ class XServer:
 
     def environment(self):
         """This server's DISPLAY in an environment cleared of anything that would send a
-        program elsewhere: Wayland, another display, Qt's and the desktop's own settings."""
+        program elsewhere: Wayland, another display, another session or accessibility bus,
+        Qt's and the desktop's own settings."""
         environment = {name: value for name, value in os.environ.items()
-                       if not name.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_"))
+                       if not name.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_", "AT_SPI_"))
                        and name not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
                                         "DESKTOP_SESSION", "GDK_BACKEND")}
         environment["DISPLAY"] = self.name
         return environment
+
+    def set_xft_dpi(self, dpi):
+        """Xft.dpi in the server's resources, as `xrdb -merge` sets it: the density a Qt
+        program started from now on takes for its screen. The other resources stay."""
+        _, old = self.display.property(self.display.root, "RESOURCE_MANAGER")
+        kept = [line for line in (old or b"").decode("latin-1").splitlines()
+                if line and not line.startswith("Xft.dpi:")]
+        self.display.set_text_property(self.display.root, "RESOURCE_MANAGER",
+                                       "".join(f"{line}\n" for line in kept)
+                                       + f"Xft.dpi:\t{dpi}\n")
+        _, now = self.display.property(self.display.root, "RESOURCE_MANAGER")
+        if f"Xft.dpi:\t{dpi}\n".encode() not in (now or b""):
+            raise Failure(f"Xft.dpi {dpi} did not reach the server's resources: {now!r}")
 
     def set_layout(self, layout):
         result = subprocess.run(["setxkbmap", "-display", self.name, "-layout", layout],
@@ -689,18 +722,27 @@ class XServer:
 
 class Game:
     """The game's process on a server, started with a pinned environment: the X11 platform,
-    that server's display, and a home, runtime and configuration directory of its own."""
+    that server's display, and a home, runtime and configuration directory of its own.
+    A case adds what it tries the game with in `environment` (Qt's scaling settings, the
+    accessibility switch, a session bus address); the platform and the display stay."""
 
-    def __init__(self, binary, server, arguments=()):
+    PINNED = ("QT_QPA_PLATFORM", "DISPLAY")
+
+    def __init__(self, binary, server, arguments=(), environment=None):
         if not (os.path.isfile(binary) and os.access(binary, os.X_OK)):
             raise Failure(f"no game at {binary}")
+        added = dict(environment or {})
+        pinned = [name for name in self.PINNED if name in added]
+        if pinned:
+            raise ValueError(f"{', '.join(pinned)} stay pinned to the server")
         self.binary = binary
         home = tempfile.mkdtemp(prefix="game.", dir=server.scratch)
         runtime = os.path.join(home, "runtime")
         os.mkdir(runtime, 0o700)
-        self.environment = dict(server.environment(), QT_QPA_PLATFORM="xcb", HOME=home,
-                                XDG_RUNTIME_DIR=runtime,
+        self.environment = dict(server.environment(), HOME=home, XDG_RUNTIME_DIR=runtime,
                                 XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        self.environment.update(added)
+        self.environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=server.name)
         self.output = open(os.path.join(home, "output.log"), "w+b")
         self.started = time.perf_counter()
         self.process = subprocess.Popen([binary, *arguments], env=self.environment,
@@ -742,11 +784,16 @@ class Game:
 
 class Player:
     """Plays the game on its server: finds the game's window, tells the screens apart, reads
-    the map, and presses keys, moves and clicks where a player would."""
+    the map, and presses keys, moves and clicks where a player would.
 
-    def __init__(self, server, game):
+    Points are given in the 640x480 design's pixels; at a density of `scale` times 96 dpi
+    the windows are that much larger, and each point is taken that much further in."""
+
+    def __init__(self, server, game, scale=1):
         self.server, self.game = server, game
         self.x = server.display
+        self.scale = scale
+        self.window_size = self.at(*WINDOW_SIZE)
         self.window = None      # the one visible game window, as found by the last wait_screen
         self.seen_a_screen = False
 
@@ -776,6 +823,10 @@ class Player:
 
     # What the screen shows.
 
+    def at(self, x, y):
+        """A point of the design in the window's device pixels."""
+        return int(x * self.scale), int(y * self.scale)
+
     def look(self):
         """The visible windows and, when there is exactly one, the colours at its
         SIGNATURE points."""
@@ -783,15 +834,14 @@ class Player:
         windows = self.x.windows()
         if len(windows) != 1:
             return windows, None
-        w = windows[0]
-        return windows, [self.x.pixel(w.x + px, w.y + py) for px, py in SIGNATURE]
+        return windows, [self.pixel(px, py, windows[0]) for px, py in SIGNATURE]
 
     def _showing(self, screen):
         if self.game.ended():
             self.fail(f"the game ended with status {self.game.status} while the {screen} "
                       "screen was awaited")
         windows, colours = self.look()
-        if colours is None or (windows[0].width, windows[0].height) != WINDOW_SIZE:
+        if colours is None or (windows[0].width, windows[0].height) != self.window_size:
             return False
         if not screen_is(screen, colours):
             return False
@@ -805,12 +855,13 @@ class Player:
         return f"{windows[0]} showing {screen_of(colours) or 'no known screen'}: {colours}"
 
     def wait_screen(self, screen, deadline=None):
-        """Waits until exactly one game window is visible, 640x480, showing that screen; every
-        window but the welcome one is titled Dark Ormel."""
+        """Waits until exactly one game window is visible, 640x480 (times the scale), showing
+        that screen; every window but the welcome one is titled Dark Ormel."""
         if deadline is None and not self.seen_a_screen:
             deadline = STARTUP_DEADLINE
+        size = "x".join(map(str, self.window_size))
         self.poll(lambda: self._showing(screen),
-                  f"exactly one visible 640x480 game window showing the {screen} screen",
+                  f"exactly one visible {size} game window showing the {screen} screen",
                   deadline, self._glance)
         self.seen_a_screen = True
         if screen != "welcome" and self.window.title != TITLE:
@@ -821,6 +872,31 @@ class Player:
         """Whether the one visible window shows that screen now."""
         return self._showing(screen)
 
+    def game_windows(self):
+        """The visible windows titled Dark Ormel."""
+        return [w for w in self.x.windows() if w.title == TITLE]
+
+    def _painted(self, other_than):
+        if self.game.ended():
+            self.fail(f"the game ended with status {self.game.status}")
+        windows = [w for w in self.game_windows() if w.id not in other_than]
+        if len(windows) != 1 or self.pixel(1, 1, windows[0]) not in (AQUA, PINK):
+            return None
+        self.window = windows[0]
+        return self.window
+
+    def wait_window(self, what, other_than=(), deadline=None):
+        """Waits until exactly one visible window titled Dark Ormel, of any size, is none of
+        the windows other_than (ids) and is painted: its corner in a screen's colour."""
+        if deadline is None and not self.seen_a_screen:
+            deadline = STARTUP_DEADLINE
+        window = self.poll(lambda: self._painted(set(other_than)),
+                           f"{what}: one visible window titled '{TITLE}', none of "
+                           f"{[f'0x{id:x}' for id in other_than]}, painted aqua or pink",
+                           deadline, lambda: self.game_windows())
+        self.seen_a_screen = True
+        return window
+
     def title(self, window=None):
         return self.x.title((window or self.window).id)
 
@@ -829,15 +905,20 @@ class Player:
                   f"window 0x{window.id:x} to be titled '{title}'",
                   seen=lambda: repr(self.x.title(window.id)))
 
-    def pixel(self, x, y):
-        """The colour at a point of the current window."""
-        return self.x.pixel(self.window.x + x, self.window.y + y)
+    def pixel(self, x, y, window=None):
+        """The colour at a point of the current window (or of that window)."""
+        w = window or self.window
+        x, y = self.at(x, y)
+        return self.x.pixel(w.x + x, w.y + y)
 
     def region(self, x, y, width, height):
+        (x, y), (width, height) = self.at(x, y), self.at(width, height)
         return self.x.picture(self.window.x + x, self.window.y + y, width, height)
 
     def client_area(self):
-        return self.region(0, 0, *WINDOW_SIZE)
+        """The whole inside of the current window, at whatever size it is."""
+        return self.x.picture(self.window.x, self.window.y, self.window.width,
+                              self.window.height)
 
     def picture_sum(self):
         """A checksum of the map's or puzzle's picture: riddles of different levels differ."""
@@ -871,7 +952,7 @@ class Player:
         it; under one, a click on the title bar asks the manager for it."""
         w = self.window
         if self.server.window_manager is None:
-            self.x.move_pointer(w.x + 320, w.y + 4)
+            self.move_to(320, 4)
             return
         if self._has_focus(w):
             return
@@ -886,6 +967,13 @@ class Player:
         focus = self.x.input_focus()
         return focus == window.id or focus in self.x._children(window.id)
 
+    def wait_focus(self):
+        """Waits until the current window has the keyboard focus, as the game gives it to a
+        window it shows."""
+        w = self.window
+        self.poll(lambda: self._has_focus(w), f"window {w} to have the keyboard focus",
+                  seen=lambda: f"focus on 0x{self.x.input_focus():x}")
+
     def press(self, key, holding=()):
         """A key on the current window, with modifiers held as keys of their own."""
         self.focus()
@@ -897,9 +985,11 @@ class Player:
         self.x.key_event(key, down)
 
     def move_to(self, x, y):
+        x, y = self.at(x, y)
         self.x.move_pointer(self.window.x + x, self.window.y + y)
 
     def click_at(self, x, y):
+        x, y = self.at(x, y)
         self.x.click(self.window.x + x, self.window.y + y)
 
     def close_request(self):
