@@ -87,8 +87,11 @@ std::uint64_t GameSeed(std::uint64_t seed, long game) {
 
 // One game in this process. Prints one result line for the driver and returns the exit status.
 int PlayOneGame(int argc, char** argv, const Options& options) {
-  // The requirement is the offscreen platform; a platform chosen by hand is left alone.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform at 96 pixels per inch, whatever desktop session runs the soak.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                              "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
+    unsetenv(scaling);
   // Two harmless notes Qt would repeat for every game: the offscreen platform cannot raise
   // a window, and a test machine often has no XDG_RUNTIME_DIR. Everything else is shown.
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
