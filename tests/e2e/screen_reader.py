@@ -268,6 +268,12 @@ class ScreenReader(GameCase):
             events = Events()  # registering the listeners starts the accessibility bus
             environment = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                            "DBUS_SESSION_BUS_ADDRESS": bus.address}
+            # In the sanitizer build: Qt's AT-SPI bridge keeps a copy of each key event until
+            # the accessibility registry has answered for it, so the key that ends the game
+            # can be left in its queue at exit (one key event and its text), as the timing
+            # falls. That is Qt's, not the game's; the leaks tier checks the game's own memory.
+            if "ASAN_OPTIONS" in os.environ:
+                environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"
             with self.game_in(server, environment) as player:
                 play(player, events)
 
