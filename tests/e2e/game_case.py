@@ -5,6 +5,7 @@ table runs every row as a subTest; with $ORMEL_E2E_ROW set, as CTest runs them, 
 """
 import contextlib
 import os
+import signal
 import sys
 import unittest
 
@@ -12,6 +13,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "xplay"))
 
 import xplay  # noqa: E402
+
+# A case ended from outside (CTest's timeout) still takes its servers down on the way out.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 def game_binary():

@@ -289,6 +289,29 @@ class Picture:
             words[channel::4] = self.rgb[channel::3]
         return array.array("I", words).count(colour[0] | colour[1] << 8 | colour[2] << 16)
 
+    def crop(self, x, y, width, height):
+        """The part of the picture at x, y of that size, as a picture of its own."""
+        stride = self.width * 3
+        return Picture(width, height, b"".join(
+            self.rgb[row * stride + x * 3:row * stride + (x + width) * 3]
+            for row in range(y, y + height)))
+
+    def box_of(self, colour):
+        """The smallest box (x, y, width, height) holding every pixel of exactly that colour,
+        or None where there is none."""
+        hits = -1
+        for channel in range(3):
+            table = bytes(1 if value == colour[channel] else 0 for value in range(256))
+            hits &= int.from_bytes(self.rgb[channel::3].translate(table), "big")
+        if not hits:
+            return None
+        flags = hits.to_bytes(self.width * self.height, "big")
+        y0, y1 = flags.find(1) // self.width, flags.rfind(1) // self.width
+        rows = [flags[row * self.width:(row + 1) * self.width] for row in range(y0, y1 + 1)]
+        x0 = min(row.find(1) for row in rows if 1 in row)
+        x1 = max(row.rfind(1) for row in rows)
+        return x0, y0, x1 - x0 + 1, y1 - y0 + 1
+
     def checksum(self):
         return zlib.crc32(self.rgb)
 
@@ -442,6 +465,15 @@ class Display:
                                 top))
         return found
 
+    def titled(self, title, window=None):
+        """Every window, mapped or not, anywhere under window (the root), titled so."""
+        found = []
+        for child in self._children(self.root if window is None else window):
+            if self.title(child) == title:
+                found.append(child)
+            found.extend(self.titled(title, child))
+        return found
+
     def size_hints(self, window):
         """WM_NORMAL_HINTS' minimum and maximum size, each (w, h) or None where not given."""
         _, values = self.property(window, "WM_NORMAL_HINTS")
@@ -512,9 +544,19 @@ class Display:
             self.x11.XFree(table)
         raise Failure(f"no key carries {keysym_name} in the current layout")
 
-    def key_event(self, keysym_name, down):
-        self.xtst.XTestFakeKeyEvent(self.dpy, self.keycode(keysym_name), 1 if down else 0, 0)
+    def keycode_event(self, keycode, down):
+        """One half of a press of the physical key with that X key code, whatever the layout
+        prints on it."""
+        self.xtst.XTestFakeKeyEvent(self.dpy, keycode, 1 if down else 0, 0)
         self.sync()
+
+    def keycode_press(self, keycode):
+        """The physical key with that X key code, pressed and released."""
+        self.keycode_event(keycode, True)
+        self.keycode_event(keycode, False)
+
+    def key_event(self, keysym_name, down):
+        self.keycode_event(self.keycode(keysym_name), down)
 
     def key(self, keysym_name, holding=()):
         """A key press and release; each modifier held is a key pressed before it, in order,
@@ -530,12 +572,16 @@ class Display:
         self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
         self.sync()
 
+    def button_event(self, down, button=1):
+        """One half of a click where the pointer is."""
+        self.xtst.XTestFakeButtonEvent(self.dpy, button, 1 if down else 0, 0)
+        self.sync()
+
     def click(self, x, y, button=1):
+        """A press and a release of a button at a place of the screen."""
         self.move_pointer(x, y)
-        self.xtst.XTestFakeButtonEvent(self.dpy, button, 1, 0)
-        self.sync()
-        self.xtst.XTestFakeButtonEvent(self.dpy, button, 0, 0)
-        self.sync()
+        self.button_event(True, button)
+        self.button_event(False, button)
 
     def close_request(self, window):
         """Asks a window to close, as a window manager's close button does: a WM_PROTOCOLS
@@ -742,7 +788,7 @@ class Game:
         self.environment = dict(server.environment(), HOME=home, XDG_RUNTIME_DIR=runtime,
                                 XDG_CONFIG_HOME=os.path.join(home, ".config"))
         self.environment.update(added)
-        self.environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=server.name)
+        self.pin(self.environment, server)
         self.output = open(os.path.join(home, "output.log"), "w+b")
         self.started = time.perf_counter()
         self.process = subprocess.Popen([binary, *arguments], env=self.environment,
@@ -750,6 +796,11 @@ class Game:
                                         stderr=self.output)
         self.status = None   # the exit status, once the game has ended
         self.usage = None    # its resource usage (ru_maxrss: peak memory in KiB)
+
+    def pin(self, environment, server):
+        """Sets what stays pinned: here the X11 platform on that server's display. A game on
+        another platform's server pins that platform instead, in a class of its own."""
+        environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=server.name)
 
     def ended(self):
         """Whether the game has ended; reaps it and keeps its status and usage."""

@@ -1,7 +1,4 @@
-#!/usr/bin/env python3
 """Real starts of the game in every combination of displays that matters, as a table.
-
-    start_up.py <dark-ormel> <Qt plugin folder> [row]
 
 Each row sets DISPLAY, WAYLAND_DISPLAY and XDG_SESSION_TYPE (and QT_QPA_PLATFORM where it
 says so), with a live or stale X display, a live or stale Wayland socket, and the Wayland
@@ -10,20 +7,19 @@ or on Wayland, with nothing from Qt on stderr; or the game stops at once with st
 one sentence. A hidden plugin is a real one: the game runs in a private mount namespace where
 a copy of Qt's platform plugin folder without the Wayland plugins is mounted over the real one.
 (QT_PLUGIN_PATH cannot hide it: Qt searches it before the built-in folder, not instead.)
+
+Qt's plugin folder is $ORMEL_QT_PLUGINS (CTest passes the one Qt was installed with). All rows
+run in one weston, each as a subTest; with $ORMEL_E2E_ROW set, only that row.
 """
 import os
 import shutil
 import socket
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_weston import Failure, Session, poll  # noqa: E402
+from weston import FIRST_WINDOW_DEADLINE, Weston
+from game_case import GameCase, game_binary, xplay
 
-GAME, PLUGINS = sys.argv[1:3]
-ONLY = sys.argv[3] if len(sys.argv) > 3 else None
 SENTENCE = "Dark Ormel needs a graphical desktop, and no display could be opened.\n"
-AQUA = (128, 255, 255)
 
 # name, DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE, QT_QPA_PLATFORM, runtime, plugin, expected
 #   DISPLAY: "x" the live X server, "stale" a display no server answers, "watched" a display
@@ -55,10 +51,15 @@ ROWS = [
 ]
 
 
-def x_window_named(session, title):
-    out = subprocess.run(["xwininfo", "-root", "-tree", "-display", session.x_name],
-                         capture_output=True, text=True).stdout
-    return f'"{title}"' in out
+def on_x(weston):
+    """Whether any window titled Dark Ormel, mapped or not, is on the X server."""
+    return bool(weston.x.titled(xplay.TITLE))
+
+
+def on_wayland(weston):
+    """Whether a 640x480 aqua client area, the welcome screen, is in weston's output."""
+    box = weston.picture().box_of(xplay.AQUA)
+    return bool(box) and box[2:] == xplay.WINDOW_SIZE
 
 
 class WatchedDisplay:
@@ -73,6 +74,9 @@ class WatchedDisplay:
         self.listener.setblocking(False)
         self.seen = False
 
+    def close(self):
+        self.listener.close()
+
     def connected(self):
         """Whether anyone has connected; each connection is closed at once, so that a client
         waiting for the server's answer goes on with an error instead of waiting for ever."""
@@ -84,101 +88,94 @@ class WatchedDisplay:
                 return self.seen
 
 
-def run_row(session, row, empty_runtime, stale_socket, hidden_plugins, watched):
+def run_row(weston, row, empty_runtime, stale_socket, hidden_plugins, watched, plugins):
     name, display, wayland, session_type, asked, runtime, plugin, expected = row
-    env = session.client_env()
+    home = os.path.join(weston.scratch, "home")
+    env = weston.client_environment(home)
     for variable in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"):
         env.pop(variable, None)
     watched.seen = False
     if display:
-        env["DISPLAY"] = {"x": session.x_name, "watched": f":{watched.number}"}.get(display, ":4097")
+        env["DISPLAY"] = {"x": weston.server.name, "watched": f":{watched.number}"}.get(
+            display, ":4097")
     if wayland is not None:
-        env["WAYLAND_DISPLAY"] = {"live": session.socket, "stale": stale_socket}.get(wayland, wayland)
+        env["WAYLAND_DISPLAY"] = {"live": weston.socket, "stale": stale_socket}.get(wayland,
+                                                                                     wayland)
     if session_type:
         env["XDG_SESSION_TYPE"] = session_type
     if asked:
         env["QT_QPA_PLATFORM"] = asked
     if runtime == "empty":
         env["XDG_RUNTIME_DIR"] = empty_runtime
-    argv = [GAME]
+    argv = [game_binary()]
     if not plugin:
         # Root in a user and mount namespace of its own, only to mount the copy over the real
         # folder; the game itself runs as that namespace's root, which changes nothing for it.
         argv = ["unshare", "--map-root-user", "--mount", "sh", "-c",
                 'mount --bind "$0" "$1" && exec "$2"', hidden_plugins,
-                os.path.join(PLUGINS, "platforms"), GAME]
-    err_path = os.path.join(session.tmp, f"{name}.err")
+                os.path.join(plugins, "platforms"), game_binary()]
+    err_path = os.path.join(weston.scratch, f"{name}.err")
     with open(err_path, "w") as err:
-        game = subprocess.Popen(argv, env=env, stdout=err, stderr=subprocess.STDOUT)
+        game = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=err,
+                                stderr=subprocess.STDOUT)
+
+    def said():
+        with open(err_path) as err:
+            return err.read()
     try:
         if expected == "none":
-            poll("the game to stop", lambda: game.poll() is not None)
-            out = open(err_path).read()
-            if game.returncode != 1 or out != SENTENCE:
-                raise Failure(f"ended with status {game.returncode} and said {out!r}")
+            xplay.poll(lambda: game.poll() is not None, "the game to stop",
+                       seen=lambda: f"still running; it said {said()!r}")
+            if game.returncode != 1 or said() != SENTENCE:
+                raise xplay.Failure(f"ended with status {game.returncode} and said {said()!r}")
             return
+
         def shown():
             watched.connected()
             if game.poll() is not None:
-                raise Failure(f"ended with status {game.returncode}: {open(err_path).read()!r}")
-            on_x = x_window_named(session, "Dark Ormel")
-            if on_x:
+                raise xplay.Failure(f"ended with status {game.returncode}: {said()!r}")
+            if on_x(weston):
                 return "x"
-            box = session.picture().box_of(AQUA)
-            return "wayland" if box and box[2:] == (640, 480) else None
-        seen = poll("the welcome screen to show", shown, deadline=30)
+            return "wayland" if on_wayland(weston) else None
+        seen = xplay.poll(shown, "the welcome screen to show", FIRST_WINDOW_DEADLINE,
+                          seen=lambda: f"windows on X {weston.x.windows()}; it said {said()!r}")
         if seen != expected:
-            raise Failure(f"the welcome screen showed on {seen}, not on {expected}")
-        out = open(err_path).read()
-        if out:
-            raise Failure(f"the game printed: {out!r}")
+            raise xplay.Failure(f"the welcome screen showed on {seen}, not on {expected}")
+        if said():
+            raise xplay.Failure(f"the game printed: {said()!r}")
         if display == "watched" and watched.connected():
-            raise Failure("the game connected to the X display, though it runs on Wayland")
+            raise xplay.Failure("the game connected to the X display, though it runs on Wayland")
     finally:
         if game.poll() is None:
             game.terminate()
             game.wait()
         # The next row starts with nothing of this one on screen.
-        poll("the game's window to go", lambda: not x_window_named(session, "Dark Ormel")
-             and session.picture().box_of(AQUA) is None)
+        xplay.poll(lambda: not on_x(weston) and not on_wayland(weston),
+                   "the game's window to go")
 
 
-def main():
-    rows = [row for row in ROWS if ONLY in (None, row[0])]
-    if not rows:
-        print(f"no such row: {ONLY}", file=sys.stderr)
-        return 2
-    session = None
-    failed = []
-    try:
-        session = Session(socket_name="wayland-0")
-        empty_runtime = os.path.join(session.tmp, "empty-runtime")
-        os.mkdir(empty_runtime, 0o700)
-        # A socket file left behind by a compositor that is gone: it refuses connections.
-        stale_socket = "wayland-stale"
-        stale = socket.socket(socket.AF_UNIX)
-        stale.bind(os.path.join(session.runtime, stale_socket))
-        stale.close()
-        watched = WatchedDisplay()
-        hidden_plugins = os.path.join(session.tmp, "platforms")
-        shutil.copytree(os.path.join(PLUGINS, "platforms"), hidden_plugins,
-                        ignore=shutil.ignore_patterns("libqwayland-*"))
-        for row in rows:
+class StartUp(GameCase):
+    def test_each_combination_of_displays_starts_where_it_should(self):
+        plugins = os.environ.get("ORMEL_QT_PLUGINS")
+        if not plugins:
+            self.fail("ORMEL_QT_PLUGINS names no Qt plugin folder")
+        rows = self.rows({row[0]: row for row in ROWS})
+        with Weston(socket_name="wayland-0") as weston:
+            empty_runtime = os.path.join(weston.scratch, "empty-runtime")
+            os.mkdir(empty_runtime, 0o700)
+            # A socket file left behind by a compositor that is gone: it refuses connections.
+            stale_socket = "wayland-stale"
+            with socket.socket(socket.AF_UNIX) as stale:
+                stale.bind(os.path.join(weston.runtime, stale_socket))
+            hidden_plugins = os.path.join(weston.scratch, "platforms")
+            shutil.copytree(os.path.join(plugins, "platforms"), hidden_plugins,
+                            ignore=shutil.ignore_patterns("libqwayland-*"))
+            watched = WatchedDisplay()
             try:
-                run_row(session, row, empty_runtime, stale_socket, hidden_plugins, watched)
-                print(f"[start-up] {row[0]}: {row[7]} as expected", flush=True)
-            except Failure as failure:
-                print(f"[start-up] {row[0]}: FAIL: {failure}", flush=True)
-                failed.append(row[0])
-    finally:
-        if session:
-            session.close()
-    if failed:
-        print(f"[start-up] FAIL: {', '.join(failed)}")
-        return 1
-    print("[start-up] PASS")
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+                for name, row in rows:
+                    with self.subTest(row=name):
+                        run_row(weston, row, empty_runtime, stale_socket, hidden_plugins,
+                                watched, plugins)
+                        print(f"{name}: {row[7]} as expected", flush=True)
+            finally:
+                watched.close()
