@@ -18,6 +18,7 @@ The title card is $ORMEL_TITLE_CARD (CTest passes the built one), else the build
 $E2E_FAILURE_SHOT=<file.png> saves weston's output when a case fails.
 """
 import os
+import unittest
 
 from weston import FIRST_WINDOW_DEADLINE, Weston, WaylandClient
 from game_case import GameCase, game_binary, xplay
@@ -293,3 +294,7 @@ class WaylandPlay(GameCase):
                     raise xplay.Failure(f"{failure}\n{player.report()}") from None
                 finally:
                     player.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()

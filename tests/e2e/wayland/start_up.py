@@ -15,6 +15,7 @@ import os
 import shutil
 import socket
 import subprocess
+import unittest
 
 from weston import FIRST_WINDOW_DEADLINE, Weston
 from game_case import GameCase, game_binary, xplay
@@ -179,3 +180,7 @@ class StartUp(GameCase):
                         print(f"{name}: {row[7]} as expected", flush=True)
             finally:
                 watched.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
