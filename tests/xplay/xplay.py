@@ -896,6 +896,11 @@ class Player:
             return False
         if not screen_is(screen, colours):
             return False
+        # Without a window manager the next screen opens exactly over the last one, which may
+        # not have gone yet: the pixels are already the new screen's while the one window
+        # listed is still the old one. The title tells them apart.
+        if screen != "welcome" and windows[0].title != TITLE:
+            return False
         self.window = windows[0]
         return True
 
@@ -911,12 +916,11 @@ class Player:
         if deadline is None and not self.seen_a_screen:
             deadline = STARTUP_DEADLINE
         size = "x".join(map(str, self.window_size))
+        titled = "" if screen == "welcome" else f", titled '{TITLE}'"
         self.poll(lambda: self._showing(screen),
-                  f"exactly one visible {size} game window showing the {screen} screen",
+                  f"exactly one visible {size} game window showing the {screen} screen{titled}",
                   deadline, self._glance)
         self.seen_a_screen = True
-        if screen != "welcome" and self.window.title != TITLE:
-            self.fail(f"the {screen} window is titled '{self.window.title}', not '{TITLE}'")
         return self.window
 
     def showing(self, screen):
