@@ -111,13 +111,7 @@ class SessionBus:
                 os.environ.pop(name, None)
             else:
                 os.environ[name] = value
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        xplay.end_process(self.process)
 
     def __enter__(self):
         return self

@@ -112,6 +112,18 @@ STARTUP_DEADLINE = 30.0   # for the game's first window: Qt starting on a busy m
 POLL = 0.03
 
 
+def end_process(process):
+    """Asks a helper process to end, and makes sure it has within ten seconds."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Failure(AssertionError):
     """What was awaited did not happen, or what happened was wrong."""
 
@@ -750,13 +762,7 @@ class XServer:
                 connection.close()
         self.log = self.display = None
         for process in (self.window_manager, self.process):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            end_process(process)
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):

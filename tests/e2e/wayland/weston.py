@@ -88,13 +88,7 @@ class Weston:
             return log.read()[-2000:]
 
     def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        xplay.end_process(self.process)
         self.server.stop()
 
     def __enter__(self):
