@@ -1,11 +1,37 @@
 // Dark Ormel: restore the station's main power by cracking a code of twelve riddles.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/start_up.h"
 #include "formkit/formkit.h"
+
+namespace {
+
+// Finding the icon in the desktop's icon theme means reading the theme's whole index, which
+// takes longer than drawing the welcome window: the window is painted first, and the icon
+// given to every window at the next turn of the event loop, once the picture is on screen.
+class IconAfterFirstPaint : public QObject {
+ public:
+  explicit IconAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    watched->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, [this] {
+      // Lets the desktop match the running windows to the installed launcher and its icon.
+      QGuiApplication::setWindowIcon(QIcon::fromTheme("io.github.darkormel.DarkOrmel"));
+      deleteLater();
+    }, Qt::QueuedConnection);
+    return false;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (!DisplayAvailable()) {
@@ -13,11 +39,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication toolkit(argc, argv);
-  // Lets the desktop match the running windows to the installed launcher and its icon.
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
-  QGuiApplication::setWindowIcon(QIcon::fromTheme("io.github.darkormel.DarkOrmel"));
   StartUp();
-  const int status = formkit::Application::Instance().Run();
+  formkit::Application& application = formkit::Application::Instance();
+  if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(welcome->Widget());
+  const int status = application.Run();
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
     // shuts down, leaving the last screen on the desktop. The game keeps nothing to write

@@ -1,9 +1,14 @@
-// The Qt window behind a form: hands Qt's key, mouse and close events to the form.
+// The Qt window behind a form: hands Qt's key, mouse and close events to the form, and gives
+// back the buffer of its pixels while it is put away (but for the window hidden last).
 #include "formkit/form_window.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 namespace formkit {
 
@@ -26,6 +31,29 @@ void Form::Window::closeEvent(QCloseEvent* event) {
   // The title bar's close button means Close(); Qt must never close the window itself.
   event->ignore();
   form_.Close();
+}
+
+Form::Window* Form::Window::lastHidden = nullptr;
+
+Form::Window::~Window() {
+  if (lastHidden == this) lastHidden = nullptr;
+}
+
+void Form::Window::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // One screen is on view at a time. Of the windows put away, only the one hidden last keeps
+  // the buffer of its pixels; Qt makes a dropped buffer again at the window's size, and
+  // paints it whole, when that window next shows.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<Window*>(widget);
+    if (window && window != lastHidden && !window->isVisible())
+      if (QBackingStore* store = window->backingStore()) store->resize(QSize(0, 0));
+  }
+}
+
+void Form::Window::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) lastHidden = this;  // not when the desktop minimises it
 }
 
 void Form::Window::mousePressEvent(QMouseEvent* event) {

@@ -1,4 +1,5 @@
-// The Qt window behind a form: hands Qt's key, mouse and close events to the form.
+// The Qt window behind a form: hands Qt's key, mouse and close events to the form, and gives
+// back the buffer of its pixels while it is put away (but for the window hidden last).
 #pragma once
 
 #include <QWidget>
@@ -10,15 +11,22 @@ namespace formkit {
 class Form::Window : public QWidget {
  public:
   explicit Window(Form& form);
+  ~Window() override;
   Form& Owner() const { return form_; }
 
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The window put away last: the one a player most often goes straight back to (the map
+  // under a riddle, the riddle closed on the map), so it keeps its buffer.
+  static Window* lastHidden;
+
   Form& form_;
   bool pressed_ = false;
 };

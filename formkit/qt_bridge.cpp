@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <algorithm>
 
 namespace formkit {
 
@@ -18,15 +19,21 @@ QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevic
       font.setPointSizeF(points * pointScale);
     return font;
   }
-  // A positive height is the whole cell (ascent + descent), as on Windows, so walk the
-  // pixel size down from the height until the cell no longer sticks out.
+  // A positive height is the whole cell (ascent + descent), as on Windows: the largest pixel
+  // size whose cell does not stick out, or 1. Cells grow with the pixel size, so rather than
+  // walk down from the height (a font engine made for every size on the way), the search
+  // starts at the size the cell at the full height points to and steps from there.
   const int wanted = settings.Height();
-  for (int pixels = wanted; pixels > 1; --pixels) {
+  const auto cell = [&](int pixels) {
     font.setPixelSize(pixels);
-    const int cell = device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
-    if (cell <= wanted) return font;
-  }
-  font.setPixelSize(1);
+    return device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
+  };
+  const int full = cell(wanted);
+  if (full <= wanted || wanted == 1) return font;
+  int pixels = std::clamp(wanted * wanted / full, 1, wanted - 1);
+  while (pixels + 1 < wanted && cell(pixels + 1) <= wanted) ++pixels;
+  while (pixels > 1 && cell(pixels) > wanted) --pixels;
+  font.setPixelSize(pixels);
   return font;
 }
 

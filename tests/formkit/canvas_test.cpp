@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "formkit/qt_bridge.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -220,6 +221,26 @@ TEST_F(CanvasTest, APositiveHeightIsTheCellHeightAtMost) {
   fresh.Canvas().Font().SetSize(10);
   EXPECT_EQ(canvas.TextHeight("X"), fresh.Canvas().TextHeight("X"))
       << "a point size replaces the earlier height";
+}
+
+// The pixel size a height gives is the one walking down from the height finds: the
+// largest whose cell fits, whichever face and height.
+TEST_F(CanvasTest, AHeightGivesTheLargestPixelSizeWhoseCellFits) {
+  const QImage device(10, 10, QImage::Format_RGB32);
+  for (const char* face : {"Courier New", "Nimbus Mono PS", "Noto Sans Mono", "DejaVu Sans"}) {
+    for (int height = 1; height <= 72; ++height) {
+      FontSettings settings;
+      settings.SetName(face);
+      settings.SetHeight(height);
+      QFont walked(QString::fromUtf8(face));
+      int expected = height;
+      for (; expected > 1; --expected) {
+        walked.setPixelSize(expected);
+        if (QFontMetrics(walked, &device).height() <= height) break;
+      }
+      EXPECT_EQ(ToQFont(settings, QFont(), &device).pixelSize(), expected) << face << " " << height;
+    }
+  }
 }
 
 // Courier New has no Braille; the font fallback draws the cells all the same.

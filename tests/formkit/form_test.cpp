@@ -1,6 +1,7 @@
 // Forms: caption, colour, size and borders, font, pointer, OnShow, keys, clicks, placing,
 // closing, and the application's lifecycle around them.
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -225,6 +226,45 @@ TEST_F(FormTest, TitleBarCloseOfTheMainFormEndsTheProgram) {
 
 // Hiding every window, or closing the last one, must not end the main loop: the next
 // screen often hides the previous one before it shows.
+// The size of the buffer a window is painted into, once Qt has painted it on showing.
+QSize PaintedBuffer(Form& form) {
+  QWidget* window = form.Widget();
+  const bool exposed = QTest::qWaitForWindowExposed(window);
+  const bool painted = QTest::qWaitFor([window] {
+    return window->backingStore() && window->backingStore()->size() == window->size();
+  });
+  EXPECT_TRUE(exposed && painted) << "the window was never painted at its size";
+  return window->backingStore() ? window->backingStore()->size() : QSize();
+}
+
+QSize Buffer(const Form& form) {
+  QBackingStore* store = form.Widget()->backingStore();
+  return store ? store->size() : QSize();
+}
+
+TEST_F(FormTest, OfTheHiddenWindowsOnlyTheOneHiddenLastKeepsItsBuffer) {
+  // Shown in turn, as the screens are: each hidden before the next one shows.
+  Form first(64, 48), second(64, 48), third(64, 48);
+  const QSize whole(64, 48), none(0, 0);
+  first.Show();
+  ASSERT_EQ(PaintedBuffer(first), whole);
+  first.Hide();
+  second.Show();
+  ASSERT_EQ(PaintedBuffer(second), whole);
+  EXPECT_EQ(Buffer(first), whole) << "the window hidden last keeps its buffer";
+  second.Hide();
+  third.Show();
+  ASSERT_EQ(PaintedBuffer(third), whole);
+  EXPECT_EQ(Buffer(first), none) << "a window hidden before the last gives its buffer back";
+  EXPECT_EQ(Buffer(second), whole);
+  // Back to the first: its buffer is made again at its size and painted.
+  third.Hide();
+  first.Show();
+  EXPECT_EQ(PaintedBuffer(first), whole);
+  EXPECT_EQ(Buffer(second), none);
+  EXPECT_EQ(Buffer(third), whole);
+}
+
 TEST_F(FormTest, NoVisibleWindowIsNoReasonToQuit) {
   Form* main = nullptr;
   Form* other = nullptr;
