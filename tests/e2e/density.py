@@ -28,6 +28,10 @@ ROWS = {
     "scale2": (96, {"QT_SCALE_FACTOR": "2"}, 192),
     "noscale120": (120, {"QT_ENABLE_HIGHDPI_SCALING": "0"}, 120),
     "noscale144": (144, {"QT_ENABLE_HIGHDPI_SCALING": "0"}, 144),
+    "screens1_5": (96, {"QT_SCREEN_SCALE_FACTORS": "1.5"}, 144),
+    "fontdpi144": (96, {"QT_FONT_DPI": "144"}, 144),
+    "round120": (120, {"QT_SCALE_FACTOR_ROUNDING_POLICY": "Round"}, 120),
+    "floor144": (144, {"QT_SCALE_FACTOR_ROUNDING_POLICY": "Floor"}, 144),
 }
 
 
