@@ -42,6 +42,7 @@ class Modifiers(GameCase):
         with self.playing() as player:
             player.wait_screen("welcome")
             player.to_map()
+            player.wait_board(0, fresh=True)
             for name, modifier in self.rows(MAP_ROWS):
                 with self.subTest(modifier=name):
                     player.open_riddle(modifier)
