@@ -2,12 +2,22 @@
 // 640 x 480 window titled "Reference", painted white. To mirror the map and a puzzle, any key
 // on it opens a second 640 x 480 window painted pink on top, and Escape there closes it again.
 // Q on the first window ends the program.
+//
+// Built a second time with ORMEL_TEXT_FLOOR as the text floor (bench-text-floor), titled "Text
+// floor": the same window also draws one line of text in "Courier New" at 32 points, two
+// Braille cells in it, as every picture of the game draws its text.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace {
+
+#ifdef ORMEL_TEXT_FLOOR
+const QString kTitle = QStringLiteral("Text floor");
+#else
+const QString kTitle = QStringLiteral("Reference");
+#endif
 
 class Plain : public QWidget {
  public:
@@ -28,7 +38,7 @@ class Plain : public QWidget {
 
 class Second : public Plain {
  public:
-  Second() : Plain(QStringLiteral("Reference second"), QColor(255, 128, 255)) {}
+  Second() : Plain(kTitle + QStringLiteral(" second"), QColor(255, 128, 255)) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -38,9 +48,20 @@ class Second : public Plain {
 
 class First : public Plain {
  public:
-  First() : Plain(QStringLiteral("Reference"), Qt::white) {}
+  First() : Plain(kTitle, Qt::white) {}
 
  protected:
+#ifdef ORMEL_TEXT_FLOOR
+  void paintEvent(QPaintEvent* event) override {
+    Plain::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(QFont(QStringLiteral("Courier New"), 32));
+    painter.setPen(Qt::black);
+    // Away from the corner the benchmark watches for the window's colour.
+    painter.drawText(QPoint(40, 120), QStringLiteral("Dark Ormel \u2801\u2803"));
+  }
+#endif
+
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Q) {
       QApplication::quit();
