@@ -237,6 +237,11 @@ def chain(player):
     player.weston.click(player.origin[0] + 640 - 14, player.origin[1] - 15)
     player.wait_screen("map")
     player.wait_board(12)
+    leave_from_the_map(player)
+
+
+def leave_from_the_map(player):
+    """Esc down the chain from the map, and out with status 0."""
     player.key("Escape")
     player.wait_screen("briefing")
     player.key("Escape")
@@ -268,12 +273,7 @@ def russian(player):
     player.wait_screen("riddle")
     player.key("t")  # Cyrillic ie, on the T key: level 1's answer
     player.wait_board(2)
-    player.key("Escape")
-    player.wait_screen("briefing")
-    player.key("Escape")
-    player.wait_screen("welcome")
-    player.key("Escape")
-    player.wait_exit(0)
+    leave_from_the_map(player)
 
 
 # name: (keyboard layout set before weston starts, the way through the game)
