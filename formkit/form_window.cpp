@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,6 +56,11 @@ void Form::Window::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (!event->spontaneous()) lastHidden = this;  // not when the desktop minimises it
 }
+
+// A form draws nothing that shows the focus, so gaining or losing it repaints nothing. (Qt
+// would repaint the whole window, and send its every pixel again, each time a screen opens.)
+void Form::Window::focusInEvent(QFocusEvent* event) { event->accept(); }
+void Form::Window::focusOutEvent(QFocusEvent* event) { event->accept(); }
 
 void Form::Window::mousePressEvent(QMouseEvent* event) {
   // Only a press on the bare client area counts; controls handle their own.

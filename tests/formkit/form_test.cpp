@@ -265,6 +265,43 @@ TEST_F(FormTest, OfTheHiddenWindowsOnlyTheOneHiddenLastKeepsItsBuffer) {
   EXPECT_EQ(Buffer(third), whole);
 }
 
+// Counts the paint and focus events a widget receives.
+class EventCount : public QObject {
+ public:
+  explicit EventCount(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+  int focusIns = 0;
+  int focusOuts = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::FocusIn) ++focusIns;
+    if (event->type() == QEvent::FocusOut) ++focusOuts;
+    return false;
+  }
+};
+
+TEST_F(FormTest, GainingOrLosingTheFocusRepaintsNothing) {
+  // A window draws no mark of the focus: repainting it on every change of the active
+  // window would send every pixel of each screen to the display twice.
+  Form form(64, 48), other(64, 48);
+  form.Show();
+  ASSERT_EQ(PaintedBuffer(form), QSize(64, 48));
+  QWidget* window = form.Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::qWait(20);  // whatever the showing itself asked for is painted by now
+  EventCount count(window);
+  other.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(other.Widget()));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::qWait(20);
+  EXPECT_EQ(count.focusOuts, 1);
+  EXPECT_EQ(count.focusIns, 1);
+  EXPECT_EQ(count.paints, 0);
+}
+
 TEST_F(FormTest, NoVisibleWindowIsNoReasonToQuit) {
   Form* main = nullptr;
   Form* other = nullptr;
