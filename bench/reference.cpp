@@ -6,6 +6,11 @@
 // Built a second time with ORMEL_TEXT_FLOOR as the text floor (bench-text-floor), titled "Text
 // floor": the same window also draws one line of text in "Courier New" at 32 points, two
 // Braille cells in it, as every picture of the game draws its text.
+//
+// Built a third time with ORMEL_SWAP_FLOOR as the swap floor (bench-swap-floor), titled "Swap
+// floor": the windows take turns as the game's screens do. The first hides as the second
+// shows, and shows again when Escape hides the second, so every key unmaps one window and
+// maps and paints the other, where the plain reference only maps or unmaps the second.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,8 +18,10 @@
 
 namespace {
 
-#ifdef ORMEL_TEXT_FLOOR
+#if defined(ORMEL_TEXT_FLOOR)
 const QString kTitle = QStringLiteral("Text floor");
+#elif defined(ORMEL_SWAP_FLOOR)
+const QString kTitle = QStringLiteral("Swap floor");
 #else
 const QString kTitle = QStringLiteral("Reference");
 #endif
@@ -38,12 +45,20 @@ class Plain : public QWidget {
 
 class Second : public Plain {
  public:
-  Second() : Plain(kTitle + QStringLiteral(" second"), QColor(255, 128, 255)) {}
+  explicit Second(QWidget& first)
+      : Plain(kTitle + QStringLiteral(" second"), QColor(255, 128, 255)), first_(first) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape) hide();
+    if (event->key() != Qt::Key_Escape) return;
+    hide();
+#ifdef ORMEL_SWAP_FLOOR
+    first_.show();
+#endif
   }
+
+ private:
+  [[maybe_unused]] QWidget& first_;
 };
 
 class First : public Plain {
@@ -68,12 +83,15 @@ class First : public Plain {
       return;
     }
     if (event->isAutoRepeat()) return;
+#ifdef ORMEL_SWAP_FLOOR
+    hide();
+#endif
     second_.show();
     second_.activateWindow();
   }
 
  private:
-  Second second_;
+  Second second_{*this};
 };
 
 }  // namespace
