@@ -11,9 +11,11 @@
 
 namespace {
 
-// Finding the icon in the desktop's icon theme means reading the theme's whole index, which
-// takes longer than drawing the welcome window: the window is painted first, and the icon
-// given to every window at the next turn of the event loop, once the picture is on screen.
+// The window icon travels inside the program (the launcher's icon, 48 x 48): found in the
+// desktop's icon theme instead, it would cost reading the theme's whole index, longer than
+// drawing the welcome window, and most of a megabyte of memory kept for the rest of the game.
+// Reading even this small picture is work the first picture need not wait for: the window is
+// painted first, and the icon given to every window at the next turn of the event loop.
 class IconAfterFirstPaint : public QObject {
  public:
   explicit IconAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -23,8 +25,7 @@ class IconAfterFirstPaint : public QObject {
     if (event->type() != QEvent::Paint) return false;
     watched->removeEventFilter(this);
     QMetaObject::invokeMethod(this, [this] {
-      // Lets the desktop match the running windows to the installed launcher and its icon.
-      QGuiApplication::setWindowIcon(QIcon::fromTheme("io.github.darkormel.DarkOrmel"));
+      QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/io.github.darkormel.DarkOrmel.png")));
       deleteLater();
     }, Qt::QueuedConnection);
     return false;

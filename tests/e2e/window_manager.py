@@ -1,12 +1,19 @@
 """Under a real window manager (openbox): the briefing, map and puzzle windows open exactly over
 the welcome window, every window keeps a fixed 640x480 client area, and the title bar offers
-close and minimise but no maximise.
+close and minimise but no maximise. Each window carries the launcher's 48x48 icon.
 
 The buttons are read from two sides. _NET_WM_ALLOWED_ACTIONS is what openbox offers, and so
 which buttons it draws; it takes maximise (and resizing) away from any fixed-size window,
 whatever the program asked. _MOTIF_WM_HINTS is what the game asks for itself: the functions
 and decorations of its title bar, where the welcome window's missing maximise box shows."""
-from game_case import GameCase, xplay
+import os
+import struct
+import zlib
+
+from game_case import HERE, GameCase, xplay
+
+LAUNCHER_ICON = os.path.join(HERE, "..", "..", "packaging", "icons", "48x48",
+                             "io.github.darkormel.DarkOrmel.png")
 
 ALLOWED = ("_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE")
 NOT_ALLOWED = ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
@@ -23,6 +30,53 @@ def motif_set(flags_bit, field, names, hints):
         return set(names)
     everything = bool(hints[field] & 1)
     return {name for name, bit in names.items() if bool(hints[field] & bit) != everything}
+
+
+def png_pixels(path):
+    """An 8-bit RGB PNG's size and pixels, as the opaque 0xAARRGGBB numbers of _NET_WM_ICON."""
+    with open(path, "rb") as picture:
+        data = picture.read()
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", data[16:29])
+    assert (depth, colour, interlace) == (8, 2, 0), "an 8-bit RGB picture, not interlaced"
+    packed, at = b"", 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            packed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw, stride = zlib.decompress(packed), width * 3
+    pixels, above = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):  # undo the row's filter, against the left and upper bytes
+            left, up = (row[i - 3] if i >= 3 else 0), above[i]
+            upper_left = above[i - 3] if i >= 3 else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - upper_left
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - upper_left), 2, upper_left))[2]
+                row[i] = (row[i] + nearest) & 255
+        pixels += [0xFF000000 | r << 16 | g << 8 | b
+                   for r, g, b in zip(row[0::3], row[1::3], row[2::3])]
+        above = row
+    return (width, height), pixels
+
+
+def window_icons(values):
+    """_NET_WM_ICON's pictures: width, height and the pixels, one picture after another."""
+    icons, at = {}, 0
+    while values and at + 2 <= len(values):
+        width, height = values[at], values[at + 1]
+        icons[(width, height)] = [v & 0xFFFFFFFF for v in values[at + 2:at + 2 + width * height]]
+        at += 2 + width * height
+    return icons
 
 
 class WindowManager(GameCase):
@@ -44,6 +98,12 @@ class WindowManager(GameCase):
         decorations = motif_set(2, 2, MOTIF_DECORATIONS, hints)
         self.assertEqual(functions, {"minimise", "close"}, f"Motif functions {hints}")
         self.assertEqual(decorations, {"title", "menu", "minimise"}, f"Motif decorations {hints}")
+        # The icon is given once the first picture is on screen: waited for, never assumed.
+        size, pixels = png_pixels(LAUNCHER_ICON)
+        icons = player.poll(lambda: window_icons(x.property(window.id, "_NET_WM_ICON")[1]),
+                            "the window's icon (_NET_WM_ICON)")
+        self.assertEqual(list(icons), [size], "the sizes of the window's icon")
+        self.assertEqual(icons[size], pixels, "the window's icon against the launcher's")
 
     def test_windows_over_welcome_fixed_size_close_and_minimise_only(self):
         with self.playing(window_manager=True) as player:
