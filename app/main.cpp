@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@ namespace {
 
 // The window icon travels inside the program (the launcher's icon, 48 x 48): found in the
 // desktop's icon theme instead, it would cost reading the theme's whole index, longer than
-// drawing the welcome window, and most of a megabyte of memory kept for the rest of the game.
+// drawing the welcome window, and heap kept for the rest of the game.
 // Reading even this small picture is work the first picture need not wait for: the window is
 // painted first, and the icon given to every window at the next turn of the event loop.
 class IconAfterFirstPaint : public QObject {
@@ -25,7 +27,11 @@ class IconAfterFirstPaint : public QObject {
     if (event->type() != QEvent::Paint) return false;
     watched->removeEventFilter(this);
     QMetaObject::invokeMethod(this, [this] {
-      QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/io.github.darkormel.DarkOrmel.png")));
+      // Read by Qt's own PNG reader: left to guess the format, Qt would load every image
+      // plugin installed (some 300 KB more memory) to ask each whether it reads the file.
+      QImageReader reader(QStringLiteral(":/io.github.darkormel.DarkOrmel.png"), "png");
+      reader.setAutoDetectImageFormat(false);
+      QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(reader.read())));
       deleteLater();
     }, Qt::QueuedConnection);
     return false;
