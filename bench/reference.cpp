@@ -26,6 +26,12 @@ const QString kTitle = QStringLiteral("Swap floor");
 const QString kTitle = QStringLiteral("Reference");
 #endif
 
+#ifdef ORMEL_SWAP_FLOOR
+constexpr bool kTakeTurns = true;
+#else
+constexpr bool kTakeTurns = false;
+#endif
+
 class Plain : public QWidget {
  public:
   Plain(const QString& title, QColor colour) : colour_(colour) {
@@ -52,13 +58,11 @@ class Second : public Plain {
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() != Qt::Key_Escape) return;
     hide();
-#ifdef ORMEL_SWAP_FLOOR
-    first_.show();
-#endif
+    if (kTakeTurns) first_.show();
   }
 
  private:
-  [[maybe_unused]] QWidget& first_;
+  QWidget& first_;
 };
 
 class First : public Plain {
@@ -83,9 +87,7 @@ class First : public Plain {
       return;
     }
     if (event->isAutoRepeat()) return;
-#ifdef ORMEL_SWAP_FLOOR
-    hide();
-#endif
+    if (kTakeTurns) hide();
     second_.show();
     second_.activateWindow();
   }
