@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QRawFont>
 #include <algorithm>
 
 namespace formkit {
@@ -20,13 +21,16 @@ QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevic
     return font;
   }
   // A positive height is the whole cell (ascent + descent), as on Windows: the largest pixel
-  // size whose cell does not stick out, or 1. Cells grow with the pixel size, so rather than
-  // walk down from the height (a font engine made for every size on the way), the search
-  // starts at the size the cell at the full height points to and steps from there.
+  // size whose cell does not stick out, or 1. The sizes on the way are tried on copies of
+  // one face at other sizes (QRawFont), so that only the size found gets a font engine of
+  // its own: each engine costs a fontconfig match. Cells grow with the pixel size, so the
+  // search starts at the size the cell at the full height points to and steps from there.
   const int wanted = settings.Height();
+  font.setPixelSize(wanted);
+  QRawFont face = QRawFont::fromFont(device ? QFont(font, device) : font);
   const auto cell = [&](int pixels) {
-    font.setPixelSize(pixels);
-    return device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
+    face.setPixelSize(pixels);
+    return qRound(face.ascent()) + qRound(face.descent());
   };
   const int full = cell(wanted);
   if (full <= wanted || wanted == 1) return font;
