@@ -10,15 +10,36 @@
 #include "formkit/image_widget.h"
 #include "formkit/panel_widget.h"
 #include "formkit/qt_bridge.h"
+#include "formkit/shared_window.h"
 
 namespace formkit {
 
 namespace {
 
-// A form's window: a frame, named by its caption, described by the form.
+// A form's window: a frame, named by its caption, described by the form; also as a page
+// of the shared window, where Qt would name it by nothing.
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return widget()->windowTitle();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// The window the forms share: a frame named by its title (the caption of the form on top),
+// described as that form is.
+class SharedWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit SharedWindowAccessible(SharedWindow* window)
+      : QAccessibleWidget(window, QAccessible::Window) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) {
+      const Form* top = static_cast<SharedWindow*>(widget())->Current();
+      return top ? top->Widget()->accessibleDescription() : QString();
+    }
+    return QAccessibleWidget::text(t);
+  }
 };
 
 // A panel: a push button named by its caption, disabled while it takes no clicks, whose
@@ -159,6 +180,7 @@ QAccessibleInterface* KitWidgetAccessible(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
   if (Form::FromWidget(widget)) return new FormAccessible(widget);
+  if (auto* shared = dynamic_cast<SharedWindow*>(widget)) return new SharedWindowAccessible(shared);
   if (auto* panel = dynamic_cast<PanelWidget*>(widget)) return new PanelAccessible(panel);
   if (auto* image = dynamic_cast<ImageWidget*>(widget)) return new ImageAccessible(image);
   if (auto* announcer = dynamic_cast<Announcer*>(widget)) return new AnnouncerAccessible(announcer);

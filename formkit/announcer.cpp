@@ -16,7 +16,8 @@ void Announcer::Say(const QString& message) {
   message_ = message;
   QAccessibleEvent renamed(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
-  if (window()->isVisible()) {
+  // The form's window: a page of the shared window is hidden while the window shows.
+  if (parentWidget()->isVisible()) {
     Deliver();
   } else {
     waiting_ = true;

@@ -7,20 +7,29 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "formkit/accessibility.h"
 #include "formkit/announcer.h"
 #include "formkit/application.h"
 #include "formkit/density.h"
 #include "formkit/form_window.h"
+#include "formkit/key_queue.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
 #include "formkit/shared_window.h"
 
 namespace formkit {
 
+namespace {
+unsigned showings = 0;  // every showing of every form, counted
+std::vector<Form*> livingForms;
+}  // namespace
+
 Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
+  livingForms.push_back(this);
   InstallAccessibility();
   if (FormsShareOneWindow()) {
     shared_ = true;
@@ -35,6 +44,7 @@ Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>
 }
 
 Form::~Form() {
+  livingForms.erase(std::remove(livingForms.begin(), livingForms.end(), this), livingForms.end());
   if (shared_ && SharedWindow::Exists()) SharedWindow::Instance().Release(*this);
 }
 
@@ -46,15 +56,17 @@ void Form::Show() {
     if (auto handler = OnShow) handler();
     if (announcer_) announcer_->WindowAboutToShow();
   }
+  if (window->isHidden()) showing_ = ++showings;
   window->show();
   if (shared_) {
     SharedWindow::Instance().PageShown(*this);
-    return;
+  } else {
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::ActiveWindowFocusReason);
   }
-  window->raise();
-  window->activateWindow();
-  window->setFocus(Qt::ActiveWindowFocusReason);
   if (announcer_) announcer_->WindowShown();
+  KeyQueue::Instance().FormShown();
 }
 
 void Form::Hide() { HideWindow(); }
@@ -138,6 +150,15 @@ void Form::SetAccessibleDescription(const std::string& description) {
 void Form::Announce(const std::string& message) {
   if (!announcer_) announcer_ = new Announcer(window_.get());
   announcer_->Say(ToQString(message));
+}
+
+Form* Form::OnTop() {
+  Form* top = nullptr;
+  for (Form* form : livingForms) {
+    if (form->window_->isHidden()) continue;
+    if (!top || form->showing_ > top->showing_) top = form;
+  }
+  return top;
 }
 
 Form* Form::FromWidget(const QWidget* widget) {

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "formkit/application.h"
 #include "formkit/form.h"
+#include "formkit/key_queue.h"
 
 namespace formkit {
 
@@ -88,6 +90,10 @@ void SharedWindow::PageHidden() {
     below->Widget()->setFocus(Qt::ActiveWindowFocusReason);
     return;
   }
+  // A page closed inside its modal loop: the screen below comes back once that loop has
+  // returned, which may take more than one turn of it when keys typed ahead are waiting. The
+  // end of the loop looks again.
+  if (Application::Instance().ModalDepth() > 0) return;
   QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
 }
 
@@ -132,12 +138,14 @@ void SharedWindow::RedrawTitleBar() {
 }
 
 bool SharedWindow::event(QEvent* event) {
-  // A key that reached the window itself, with no page focused, belongs to the page on top.
+  // A key that reached the window itself, with no page focused, goes the way of every key.
   if (event->type() == QEvent::KeyPress) {
-    if (Form* form = Current()) {
-      const std::unique_ptr<QEvent> copy(event->clone());
-      QApplication::sendEvent(form->Widget(), copy.get());
-    }
+    KeyQueue::Instance().Press(*static_cast<QKeyEvent*>(event), nullptr);
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    KeyQueue::Instance().Release(*static_cast<QKeyEvent*>(event));
     event->accept();
     return true;
   }
