@@ -1,4 +1,4 @@
-// The one native window forms share on Wayland, with a page per form; the page on top is
+// The one native window forms share on the desktop, with a page per form; the page on top is
 // the form the player sees.
 #include "formkit/shared_window.h"
 
@@ -23,7 +23,12 @@ QPointer<SharedWindow> instance;
 }  // namespace
 
 bool FormsShareOneWindow() {
-  return sharingForTests || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  // On the desktops, X and Wayland alike. On X a screen of its own would also be a window of
+  // its own, and keys typed while one window unmaps and the next maps and takes the focus
+  // would reach neither.
+  const QString platform = QGuiApplication::platformName();
+  return sharingForTests || platform == QLatin1String("xcb") ||
+         platform.startsWith(QLatin1String("wayland"));
 }
 
 void ShareOneWindowForTesting(bool on) { sharingForTests = on; }
