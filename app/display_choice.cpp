@@ -32,7 +32,9 @@ bool Opens(const std::string& candidate, const DisplayEnvironment& environment,
   if (name.rfind("wayland", 0) == 0)
     return probes.pluginInstalled("wayland") && probes.waylandAnswers(environment.waylandDisplay);
   if (name == "xcb") return probes.pluginInstalled("xcb") && probes.xAnswers();
-  return !name.empty();
+  // Any other platform is taken on trust, but only one Qt has: an unknown name would end in
+  // Qt's abort.
+  return !name.empty() && probes.pluginInstalled(name);
 }
 
 }  // namespace

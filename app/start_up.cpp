@@ -59,12 +59,14 @@ bool PluginInstalled(const std::string& family) {
     }
   }
   folders.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms");
-  const std::string prefix = family == "xcb" ? "libqxcb" : "libq" + family + "-";
+  // libqxcb.so, libqoffscreen.so; a family of several: libqwayland-egl.so.
+  const std::string whole = "libq" + family + ".so", prefix = "libq" + family + "-";
   std::error_code error;
   for (const std::string& folder : folders) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
       const std::string file = entry.path().filename().string();
-      if (file.rfind(prefix, 0) == 0 && entry.path().extension() == ".so") return true;
+      if (file == whole || (file.rfind(prefix, 0) == 0 && entry.path().extension() == ".so"))
+        return true;
     }
   }
   return false;

@@ -728,6 +728,9 @@ class XServer:
                        and name not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
                                         "DESKTOP_SESSION", "GDK_BACKEND")}
         environment["DISPLAY"] = self.name
+        # No session bus but one a case starts itself: left unset, D-Bus would launch one on
+        # this display (dbus-launch, where dbus-x11 is installed) or reach the desktop's.
+        environment["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.scratch}/no-session-bus"
         return environment
 
     def set_xft_dpi(self, dpi):

@@ -55,6 +55,8 @@ const Row kRows[] = {
     {"asked_list_falls_through", "wayland;xcb", ":0", "wayland-1", unset, true, {}, true, "xcb", true},
     {"asked_with_arguments", "wayland-egl:foo", unset, "wayland-1", unset, true, {"wayland-1"}, false, "wayland-egl:foo", false},
     {"asked_offscreen", "offscreen", unset, unset, unset, false, {}, false, "offscreen", false},
+    {"asked_unknown", "bogus", ":0", unset, unset, true, {}, true, "", false},
+    {"asked_unknown_then_xcb", "bogus;xcb", ":0", unset, unset, true, {}, true, "xcb", true},
     {"asked_empty_is_unset", "", ":0", unset, unset, true, {}, true, "xcb", true},
 };
 
@@ -67,7 +69,9 @@ TEST_P(DisplayChoice, PicksTheDisplayThatOpensInQtsOrder) {
   const Row& row = GetParam();
   bool xAsked = false;
   const DisplayProbes probes{
-      [&](const std::string& family) { return family == "xcb" || row.waylandPlugin; },
+      [&](const std::string& family) {
+        return family == "xcb" || family == "offscreen" || (family == "wayland" && row.waylandPlugin);
+      },
       [&](const Maybe& name) { return row.liveSockets.count(name.value_or("wayland-0")) > 0; },
       [&] {
         xAsked = true;
