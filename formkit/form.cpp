@@ -44,17 +44,30 @@ void Form::Show() {
     if (!shared_) PlaceOverMainForm();
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
-    if (announcer_) announcer_->WindowAboutToShow();
+    if (announcer_) announcer_->FormAboutToShow();
   }
   window->show();
   if (shared_) {
     SharedWindow::Instance().PageShown(*this);
-    return;
+  } else {
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::ActiveWindowFocusReason);
+    // Hidden and shown again at once, the native window keeps the desktop's focus throughout,
+    // so the desktop has nothing to tell Qt, which let the window go inactive as it hid: the
+    // window is made active again here, with the focus and the event screen readers follow.
+    if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle() &&
+        !window->isActiveWindow())
+      QApplication::setActiveWindow(window);
   }
-  window->raise();
-  window->activateWindow();
-  window->setFocus(Qt::ActiveWindowFocusReason);
-  if (announcer_) announcer_->WindowShown();
+  // A window the desktop has yet to activate gets the focus later (FocusEntered).
+  if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
+}
+
+bool Form::HasKeyboardFocus() const { return window_->isVisible() && window_->hasFocus(); }
+
+void Form::FocusEntered() {
+  if (announcer_) announcer_->FormFocused();
 }
 
 void Form::Hide() { HideWindow(); }
@@ -114,9 +127,12 @@ std::string Form::Caption() const { return window_->windowTitle().toStdString();
 void Form::SetCaption(const std::string& caption) {
   // Exactly the caption: the application's display name is never set, so Qt appends nothing.
   window_->setWindowTitle(ToQString(caption));
-  // The window's accessible name is its caption; Qt does not say when a title changes.
-  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&renamed);
+  // Without a name of its own, the window's accessible name is its caption; Qt does not say
+  // when a title changes.
+  if (accessibleName_.empty()) {
+    QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
   if (shared_) SharedWindow::Instance().PageChanged(*this);
 }
 
@@ -127,17 +143,27 @@ void Form::SetColor(ColorRef color) {
   window_->setPalette(palette);
 }
 
+std::string Form::AccessibleName() const { return accessibleName_.empty() ? Caption() : accessibleName_; }
+
+void Form::SetAccessibleName(const std::string& name) {
+  accessibleName_ = name;
+  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
+}
+
 std::string Form::AccessibleDescription() const {
   return window_->accessibleDescription().toStdString();
 }
 
 void Form::SetAccessibleDescription(const std::string& description) {
+  // Only a real change is told: a screen reader takes each as news about the window.
+  if (ToQString(description) == window_->accessibleDescription()) return;
   window_->setAccessibleDescription(ToQString(description));
 }
 
 void Form::Announce(const std::string& message) {
   if (!announcer_) announcer_ = new Announcer(window_.get());
-  announcer_->Say(ToQString(message));
+  announcer_->Say(ToQString(message), HasKeyboardFocus());
 }
 
 Form* Form::FromWidget(const QWidget* widget) {
