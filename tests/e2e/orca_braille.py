@@ -64,7 +64,6 @@ class BlindPlayer:
 
     def __init__(self, player, speech, braille, orca):
         self.player, self.speech, self.braille, self.orca = player, speech, braille, orca
-        self.transcript = []
 
     def mark(self):
         return len(self.speech.lines()), len(self.braille.seen()), len(self.orca.debug())
@@ -94,7 +93,6 @@ class BlindPlayer:
         xplay.poll(heard, f"Orca after {what}", seen=account)
         self.settle(settle)
         said, lines, debug = self.since(mark)
-        self.transcript.append((what, said, lines))
         print(f"== {what}", flush=True)
         for line in said:
             print(f"   speech:  {line}", flush=True)
@@ -112,10 +110,6 @@ class BlindPlayer:
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet:
                 return
-
-    def display_now(self):
-        seen = self.braille.seen()
-        return seen[-1][1] if seen else ""
 
 
 # --- the game ------------------------------------------------------------------------------

@@ -16,11 +16,9 @@ Needs orca, brltty, speech-dispatcher, python3-brlapi and python3-speechd
 (scripts/install-deps).
 """
 import os
-import re
 import shutil
 import socket
 import subprocess
-import sys
 import threading
 import time
 
