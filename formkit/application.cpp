@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include "formkit/key_queue.h"
 #include "formkit/qt_bridge.h"
 #include "formkit/shared_window.h"
 
@@ -38,6 +39,7 @@ void Application::Initialize() {
   // Windows come and go (a screen hides itself before the next one shows); only
   // Terminate ends the program.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  KeyQueue::Instance().TellRepeatsApart();
 }
 
 void Application::Adopt(std::unique_ptr<Form> form, bool derived) {
@@ -66,6 +68,7 @@ int Application::Run() {
 
 void Application::Terminate() {
   terminated_ = true;
+  KeyQueue::Instance().Clear();
   // Qt marks every running event loop, the nested modal ones included, to exit; each ends
   // as control comes back to it, innermost first, and then the main loop.
   QCoreApplication::exit(0);
@@ -75,6 +78,7 @@ void Application::ResetForTesting() {
   mainForm_ = nullptr;
   forms_.clear();
   modalDepth_ = 0;
+  KeyQueue::Instance().Clear();
   if (terminated_ && QCoreApplication::instance()) {
     // An exit with no loop running stays pending until the next QCoreApplication::exec;
     // until then every new loop returns at once. One empty exec clears it.

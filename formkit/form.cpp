@@ -7,20 +7,29 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "formkit/accessibility.h"
 #include "formkit/announcer.h"
 #include "formkit/application.h"
 #include "formkit/density.h"
 #include "formkit/form_window.h"
+#include "formkit/key_queue.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
 #include "formkit/shared_window.h"
 
 namespace formkit {
 
+namespace {
+unsigned showings = 0;  // every showing of every form, counted
+std::vector<Form*> livingForms;
+}  // namespace
+
 Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
+  livingForms.push_back(this);
   InstallAccessibility();
   if (FormsShareOneWindow()) {
     shared_ = true;
@@ -35,6 +44,7 @@ Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>
 }
 
 Form::~Form() {
+  livingForms.erase(std::remove(livingForms.begin(), livingForms.end(), this), livingForms.end());
   if (shared_ && SharedWindow::Exists()) SharedWindow::Instance().Release(*this);
 }
 
@@ -46,6 +56,7 @@ void Form::Show() {
     if (auto handler = OnShow) handler();
     if (announcer_) announcer_->FormAboutToShow();
   }
+  if (window->isHidden()) showing_ = ++showings;
   window->show();
   if (shared_) {
     SharedWindow::Instance().PageShown(*this);
@@ -62,6 +73,7 @@ void Form::Show() {
   }
   // A window the desktop has yet to activate gets the focus later (FocusEntered).
   if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
+  KeyQueue::Instance().FormShown();
 }
 
 bool Form::HasKeyboardFocus() const { return window_->isVisible() && window_->hasFocus(); }
@@ -164,6 +176,15 @@ void Form::SetAccessibleDescription(const std::string& description) {
 void Form::Announce(const std::string& message) {
   if (!announcer_) announcer_ = new Announcer(window_.get());
   announcer_->Say(ToQString(message), HasKeyboardFocus());
+}
+
+Form* Form::OnTop() {
+  Form* top = nullptr;
+  for (Form* form : livingForms) {
+    if (form->window_->isHidden()) continue;
+    if (!top || form->showing_ > top->showing_) top = form;
+  }
+  return top;
 }
 
 Form* Form::FromWidget(const QWidget* widget) {

@@ -68,6 +68,14 @@ class Form {
   // message replaces one not yet spoken.
   void Announce(const std::string& message);
 
+  // The form the player sees: of the forms on screen, the one shown last; none between two
+  // screens.
+  static Form* OnTop();
+
+  // Which showing of the window this is: a new number each time it comes on screen, so that
+  // the same form put away and shown again counts as another screen.
+  unsigned Showing() const { return showing_; }
+
   // The form whose window this is, if any.
   static Form* FromWidget(const QWidget* widget);
 
@@ -77,6 +85,7 @@ class Form {
  private:
   friend class Application;
   friend class SharedWindow;
+  friend class KeyQueue;
   class Window;
   void HideWindow();
   bool HasKeyboardFocus() const;
@@ -107,6 +116,7 @@ class Form {
   // The loop of a running ShowModal, and whether Close came before the loop got going.
   QEventLoop* modalLoop_ = nullptr;
   bool closeRequested_ = false;
+  unsigned showing_ = 0;
 };
 
 }  // namespace formkit

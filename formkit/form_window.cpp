@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
+#include "formkit/key_queue.h"
+#include "formkit/pointer_press.h"
+
 namespace formkit {
 
 Form::Window::Window(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {
@@ -21,7 +24,12 @@ Form::Window::Window(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {
 bool Form::Window::event(QEvent* event) {
   // Taken before QWidget::event, which would spend Tab and Backtab on focus moves.
   if (event->type() == QEvent::KeyPress) {
-    form_.KeyPressed(*static_cast<QKeyEvent*>(event));
+    KeyQueue::Instance().Press(*static_cast<QKeyEvent*>(event), &form_);
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    KeyQueue::Instance().Release(*static_cast<QKeyEvent*>(event));
     event->accept();
     return true;
   }
@@ -54,6 +62,7 @@ void Form::Window::showEvent(QShowEvent* event) {
 
 void Form::Window::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  pressed_ = false;  // a click ends on the showing where it began
   if (!event->spontaneous()) lastHidden = this;  // not when the desktop minimises it
 }
 
@@ -68,9 +77,11 @@ void Form::Window::focusOutEvent(QFocusEvent* event) { event->accept(); }
 void Form::Window::mousePressEvent(QMouseEvent* event) {
   // Only a press on the bare client area counts; controls handle their own.
   if (event->button() == Qt::LeftButton)
-    pressed_ = childAt(event->position().toPoint()) == nullptr;
+    pressed_ = BeginsClick(*this, *event) && childAt(event->position().toPoint()) == nullptr;
   event->accept();
 }
+
+void Form::Window::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void Form::Window::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "formkit/image.h"
+#include "formkit/pointer_press.h"
 
 namespace formkit {
 
@@ -33,8 +34,16 @@ void ImageWidget::paintEvent(QPaintEvent*) {
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = image_.Hits(event->position());
+  if (event->button() == Qt::LeftButton)
+    pressed_ = BeginsClick(*this, *event) && image_.Hits(event->position());
   event->accept();
+}
+
+void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void ImageWidget::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  pressed_ = false;  // a click ends on the showing where it began
 }
 
 void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "formkit/panel.h"
+#include "formkit/pointer_press.h"
 #include "formkit/qt_bridge.h"
 
 namespace formkit {
@@ -14,6 +15,8 @@ PanelWidget::PanelWidget(formkit::Panel& panel, QWidget* parent) : QFrame(parent
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(2);
   setFocusPolicy(Qt::NoFocus);  // keys belong to the form
+  // Enabled again under a resting pointer, the panel lights up at the pointer's next move.
+  setMouseTracking(true);
 }
 
 void PanelWidget::SetCaption(const QString& caption) {
@@ -27,6 +30,9 @@ void PanelWidget::SetTakesClicks(bool takesClicks) {
   const bool changed = takesClicks_ != takesClicks;
   takesClicks_ = takesClicks;
   pressed_ = false;
+  // Disabled under the pointer (Clear disables itself when clicked): the pointer's visit ends
+  // here, or the panel would stay lit, its grey caption unreadable, until enabled and left.
+  if (!takesClicks) Leave();
   update();
   if (changed) {
     QAccessible::State disabled;
@@ -56,8 +62,15 @@ void PanelWidget::paintEvent(QPaintEvent*) {
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = true;
+  if (event->button() == Qt::LeftButton) pressed_ = BeginsClick(*this, *event);
   event->accept();  // never handed on to the form as a click on its bare area
+}
+
+void PanelWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void PanelWidget::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (rect().contains(event->position().toPoint())) Enter();
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -71,21 +84,30 @@ void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void PanelWidget::enterEvent(QEnterEvent* event) {
   QFrame::enterEvent(event);
-  hovered_ = true;
-  if (auto handler = panel_.OnMouseEnter) handler();
+  Enter();
 }
 
 void PanelWidget::leaveEvent(QEvent* event) {
   QFrame::leaveEvent(event);
-  if (!hovered_) return;
-  hovered_ = false;
-  if (auto handler = panel_.OnMouseLeave) handler();
+  Leave();
 }
 
 void PanelWidget::hideEvent(QHideEvent* event) {
   QFrame::hideEvent(event);
+  // A press on a screen put away before its release is no click when the screen is back.
+  pressed_ = false;
   // Qt holds back the leave of a window hidden behind a modal one; when the window hides,
   // the pointer has left its panels all the same.
+  Leave();
+}
+
+void PanelWidget::Enter() {
+  if (hovered_ || !takesClicks_) return;
+  hovered_ = true;
+  if (auto handler = panel_.OnMouseEnter) handler();
+}
+
+void PanelWidget::Leave() {
   if (!hovered_) return;
   hovered_ = false;
   if (auto handler = panel_.OnMouseLeave) handler();

@@ -27,6 +27,8 @@ class PanelWidget : public QFrame {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -38,8 +40,11 @@ class PanelWidget : public QFrame {
   // hover keeps working whatever Qt does with disabled widgets.
   bool takesClicks_ = true;
   bool pressed_ = false;
-  // Whether the pointer is over the panel, as far as its handlers have been told.
+  // Whether the pointer is over the panel, as far as its handlers have been told. A panel
+  // that takes no clicks is told nothing of the pointer, as a disabled control is not.
   bool hovered_ = false;
+  void Enter();
+  void Leave();
 };
 
 }  // namespace formkit

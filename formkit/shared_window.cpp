@@ -1,4 +1,4 @@
-// The one native window forms share on Wayland, with a page per form; the page on top is
+// The one native window forms share on the desktop, with a page per form; the page on top is
 // the form the player sees.
 #include "formkit/shared_window.h"
 
@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "formkit/application.h"
 #include "formkit/form.h"
+#include "formkit/key_queue.h"
 
 namespace formkit {
 
@@ -21,7 +23,12 @@ QPointer<SharedWindow> instance;
 }  // namespace
 
 bool FormsShareOneWindow() {
-  return sharingForTests || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  // On the desktops, X and Wayland alike. On X a screen of its own would also be a window of
+  // its own, and keys typed while one window unmaps and the next maps and takes the focus
+  // would reach neither.
+  const QString platform = QGuiApplication::platformName();
+  return sharingForTests || platform == QLatin1String("xcb") ||
+         platform.startsWith(QLatin1String("wayland"));
 }
 
 void ShareOneWindowForTesting(bool on) { sharingForTests = on; }
@@ -88,6 +95,10 @@ void SharedWindow::PageHidden() {
     below->Widget()->setFocus(Qt::ActiveWindowFocusReason);
     return;
   }
+  // A page closed inside its modal loop: the screen below comes back once that loop has
+  // returned, which may take more than one turn of it when keys typed ahead are waiting. The
+  // end of the loop looks again.
+  if (Application::Instance().ModalDepth() > 0) return;
   QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
 }
 
@@ -132,12 +143,14 @@ void SharedWindow::RedrawTitleBar() {
 }
 
 bool SharedWindow::event(QEvent* event) {
-  // A key that reached the window itself, with no page focused, belongs to the page on top.
+  // A key that reached the window itself, with no page focused, goes the way of every key.
   if (event->type() == QEvent::KeyPress) {
-    if (Form* form = Current()) {
-      const std::unique_ptr<QEvent> copy(event->clone());
-      QApplication::sendEvent(form->Widget(), copy.get());
-    }
+    KeyQueue::Instance().Press(*static_cast<QKeyEvent*>(event), nullptr);
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    KeyQueue::Instance().Release(*static_cast<QKeyEvent*>(event));
     event->accept();
     return true;
   }

@@ -1,7 +1,7 @@
-// The one native window all forms live in where the platform lets no program place its
-// windows (Wayland): each form's window becomes a page of it, so a form shown after another
-// takes its place, its keyboard focus and its title bar, instead of opening where the desktop
-// chooses.
+// The one native window all forms live in on the desktop (X and Wayland): each form's window
+// becomes a page of it, so a form shown after another takes its place, its keyboard focus and
+// its title bar, instead of opening where the desktop chooses, and no key typed in between
+// goes astray.
 #pragma once
 
 #include <QWidget>
@@ -11,7 +11,7 @@ namespace formkit {
 
 class Form;
 
-// Whether forms created from now on share the one window: on Wayland, or when a test asks.
+// Whether forms created from now on share the one window: on X and Wayland, or when a test asks.
 bool FormsShareOneWindow();
 // For tests on other platforms: the shared window's behaviour without Wayland.
 void ShareOneWindowForTesting(bool on);

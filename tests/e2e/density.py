@@ -123,26 +123,29 @@ def window_picture(player, name, e):
 def visit(player, e):
     """Plays welcome -> briefing -> map -> puzzle -> map and returns what was measured."""
     m = {}
-    welcome = player.wait_window("the welcome window")
-    m["welcome"] = measure_welcome(window_picture(player, "welcome", e), e)
+    player.wait_window("the welcome window")
+    shown = window_picture(player, "welcome", e)
+    m["welcome"] = measure_welcome(shown, e)
 
     # Hover and click land on the panel under the pointer: Continue turns pink.
     px, py = m["welcome"]["continue_centre"]
     player.move_to(px, py)
     player.wait_pixel(px, py, PINK, "the Continue panel to turn pink under the pointer")
     player.click_at(px, py)
-    briefing = player.wait_window("the briefing window", other_than=(welcome.id,))
-    m["briefing"] = measure_briefing(window_picture(player, "briefing", e), e)
+    player.wait_window("the briefing window", unlike=shown)
+    shown = window_picture(player, "briefing", e)
+    m["briefing"] = measure_briefing(shown, e)
 
     # As a keyboard does: to the window that has the input focus, once it has it.
     player.wait_focus()
     player.press("Return")
-    board = player.wait_window("the map window", other_than=(welcome.id, briefing.id))
-    m["map"] = measure_map(window_picture(player, "map", e), e)
+    board = player.wait_window("the map window", unlike=shown)
+    shown = window_picture(player, "map", e)
+    m["map"] = measure_map(shown, e)
 
     # A click in the middle of the picture opens the first riddle.
     player.click_at(board.width // 2, board.height // 2)
-    player.wait_window("the puzzle window", other_than=(welcome.id, briefing.id, board.id))
+    player.wait_window("the puzzle window", unlike=shown)
     m["puzzle"] = measure_puzzle(window_picture(player, "puzzle", e), e)
 
     # Level 0's answer: the first square turns white with "Po".
@@ -151,6 +154,7 @@ def visit(player, e):
     sx, sy = m["map"]["first_square_centre"]
     probe = (sx, m["map"]["top"] + 3 * e.factor + 4)
     player.poll(lambda: (board.id in [w.id for w in player.game_windows()]
+                         and player.pixel(1, 1, board) == xplay.AQUA
                          and player.pixel(*probe, board) == WHITE),
                 f"the map with its first square solved: pixel {probe} white",
                 seen=lambda: f"{player.game_windows()}, {player.pixel(*probe, board)} at {probe}")

@@ -191,11 +191,15 @@ def the_app(pid):
 
 
 def showing_frame(app, word):
-    """The one frame on show, if its description names the screen by that word."""
+    """The one screen on show, if its description names the screen by that word: a frame of
+    the game's window, whose screens are frames inside it, one on show at a time."""
     app.clear_cache()
-    frames = [f for f in children(app) if f.get_role() == Atspi.Role.FRAME and showing(f)]
-    if len(frames) == 1 and word in frames[0].get_description():
-        return frames[0]
+    windows = [f for f in children(app) if f.get_role() == Atspi.Role.FRAME and showing(f)]
+    if len(windows) != 1:
+        return None
+    screens = [f for f in children(windows[0]) if f.get_role() == Atspi.Role.FRAME and showing(f)]
+    if len(screens) == 1 and word in screens[0].get_description():
+        return screens[0]
     return None
 
 

@@ -10,9 +10,12 @@ class WholeGame(GameCase):
             welcome = player.wait_screen("welcome")
             self.assertEqual(welcome.title, "Dark Ormel", "the welcome window's first title")
 
+            player.press("x")
+            player.wait_title(welcome, "88")
             player.press("Return")
             player.wait_screen("briefing")
-            player.wait_title(welcome, "13")
+            # Every screen shows in the welcome screen's window, titled as that screen is.
+            player.wait_title(welcome, "Dark Ormel")
             player.press("Return")
             player.wait_screen("map")
             player.wait_board(0, fresh=True)

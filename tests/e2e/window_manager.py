@@ -1,6 +1,7 @@
-"""Under a real window manager (openbox): the briefing, map and puzzle windows open exactly over
-the welcome window, every window keeps a fixed 640x480 client area, and the title bar offers
-close and minimise but no maximise. Each window carries the launcher's 48x48 icon.
+"""Under a real window manager (openbox): the briefing, map and puzzle screens show in the
+welcome screen's window, exactly where it is; it keeps a fixed 640x480 client area on every
+screen, and its title bar offers close and minimise but no maximise. It carries the launcher's
+48x48 icon.
 
 The buttons are read from two sides. _NET_WM_ALLOWED_ACTIONS is what openbox offers, and so
 which buttons it draws; it takes maximise (and resizing) away from any fixed-size window,
@@ -117,7 +118,8 @@ class WindowManager(GameCase):
                                  ("riddle", lambda: player.press("space"))):
                 step()
                 window = player.wait_screen(screen)
-                self.assertNotEqual(window.id, welcome.id, f"the {screen} window's own window")
+                self.assertEqual(window.id, welcome.id,
+                                 f"the {screen} screen in the welcome screen's window")
                 with self.subTest(window=screen):
                     self.check_window(player, window, welcome)
             # The keys reach each window through the window manager's focus, up to the end.

@@ -113,21 +113,24 @@ TEST_F(FormTest, EveryKeyReachesOnKeyDown) {
   form.Show();
 
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+  // A held key's repeat counts on the screen its press acted on.
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
   QKeyEvent noCode(QEvent::KeyPress, Qt::Key_VolumeUp, Qt::NoModifier);
   QKeyEvent shiftA(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
-  for (QKeyEvent* event : {&tab, &repeat, &noCode, &shiftA})
+  for (QKeyEvent* event : {&tab, &left, &repeat, &noCode, &shiftA})
     QApplication::sendEvent(form.Widget(), event);
   // Through Qt's own delivery: the panel must not have taken the focus.
   QTest::keyClick(form.Widget()->windowHandle(), Qt::Key_Escape);
 
-  ASSERT_EQ(seen.size(), 5u);
+  ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[0].key, 9);
   EXPECT_EQ(seen[1].key, 37);
-  EXPECT_EQ(seen[2].key, 0);
-  EXPECT_EQ(seen[3].key, 65);
-  EXPECT_TRUE(seen[3].shift);
-  EXPECT_EQ(seen[4].key, 27);
+  EXPECT_EQ(seen[2].key, 37);
+  EXPECT_EQ(seen[3].key, 0);
+  EXPECT_EQ(seen[4].key, 65);
+  EXPECT_TRUE(seen[4].shift);
+  EXPECT_EQ(seen[5].key, 27);
   EXPECT_EQ(panel.Widget()->focusPolicy(), Qt::NoFocus);
 }
 

@@ -42,9 +42,10 @@ TEST_F(PanelTest, ALeftClickFiresOnClickOnlyWhenEnabledAndReleasedInside) {
   }
 }
 
-// A panel that takes no clicks still hears the pointer come and go (through Qt's own
-// delivery of window-system pointer moves).
-TEST_F(PanelTest, PointerComingAndGoingIsHeardWhetherEnabledOrNot) {
+// The pointer's comings and goings light an enabled panel; a panel that takes no clicks hears
+// nothing of them, as a disabled control does not (through Qt's own delivery of
+// window-system pointer moves).
+TEST_F(PanelTest, PointerComingAndGoingIsHeardOnlyWhileEnabled) {
   for (bool enabled : {true, false}) {
     Form form(200, 200);
     Panel panel(form, "hover");
@@ -59,9 +60,36 @@ TEST_F(PanelTest, PointerComingAndGoingIsHeardWhetherEnabledOrNot) {
     QTest::mouseMove(window, QPoint(70, 60));
     QTest::mouseMove(window, QPoint(75, 65));
     QTest::mouseMove(window, QPoint(150, 150));
-    EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "enabled " << enabled;
+    EXPECT_EQ(trace, enabled ? (Trace{"enter", "leave"}) : Trace{}) << "enabled " << enabled;
     EXPECT_EQ(panel.Enabled(), enabled);
   }
+}
+
+// Clear disables itself under the pointer: its visit ends there, so it is not left lit with a
+// grey caption. Enabled again under the resting pointer, it lights up at the pointer's next
+// move over it.
+TEST_F(PanelTest, DisabledUnderThePointerItGoesDarkAndLightsAgainAtTheNextMoveOnceEnabled) {
+  Form form(200, 200);
+  Panel panel(form, "clear");
+  panel.SetBounds(50, 50, 60, 40);
+  Trace trace;
+  panel.OnMouseEnter = [&] { trace.push_back("enter"); };
+  panel.OnMouseLeave = [&] { trace.push_back("leave"); };
+  panel.OnClick = [&] { panel.SetEnabled(false); };
+  form.Show();
+  QWindow* window = form.Widget()->windowHandle();
+  QTest::mouseMove(window, QPoint(10, 10));
+  QTest::mouseMove(window, QPoint(70, 60));
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(70, 60));
+  EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "the click that disabled it";
+  QTest::mouseMove(window, QPoint(72, 62));
+  EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "moves over a disabled panel";
+  panel.SetEnabled(true);
+  EXPECT_EQ(trace, (Trace{"enter", "leave"})) << "enabled, before the pointer moves";
+  QTest::mouseMove(window, QPoint(74, 64));
+  EXPECT_EQ(trace, (Trace{"enter", "leave", "enter"}));
+  QTest::mouseMove(window, QPoint(150, 150));
+  EXPECT_EQ(trace, (Trace{"enter", "leave", "enter", "leave"}));
 }
 
 // A window that hides under the pointer takes the pointer off its panels: a panel clicked

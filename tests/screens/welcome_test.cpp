@@ -58,8 +58,9 @@ TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
   PlayToTheEnd();
 }
 
-// Clear is disabled at start: hovering does not look at that.
-TEST_F(WelcomeTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeaves) {
+// Clear is disabled at start: it hears nothing of the pointer, as a disabled control does
+// not, and stays white with its grey caption readable.
+TEST_F(WelcomeTest, EachEnabledPanelTurnsPinkUnderThePointerAndWhiteWhenItLeaves) {
   player.Then("hover", [] { return OnScreen(formWelcome); }, [] {
     const QRgb pink = Rgb(Palette::Pink), white = Rgb(Palette::White);
     EXPECT_EQ(pink, qRgb(255, 128, 255));
@@ -71,7 +72,7 @@ TEST_F(WelcomeTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeaves) {
       PointerTo(formWelcome, InsidePanel(target));
       for (PanelMember other : panels) {
         const formkit::Panel& panel = formWelcome->*other;
-        const bool under = other == hovered;
+        const bool under = other == hovered && panel.Enabled();
         EXPECT_EQ(panel.Color(), under ? Palette::Pink : Palette::White) << panel.Caption();
         EXPECT_EQ(WindowPixel(formWelcome, PanelFill(panel)), under ? pink : white) << panel.Caption();
       }
@@ -83,7 +84,7 @@ TEST_F(WelcomeTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeaves) {
     PointerTo(formWelcome, InsidePanel(formWelcome->pan01));
     PointerTo(formWelcome, InsidePanel(formWelcome->pan02));
     EXPECT_EQ(formWelcome->pan01.Color(), Palette::White);
-    EXPECT_EQ(formWelcome->pan02.Color(), Palette::Pink);
+    EXPECT_EQ(formWelcome->pan02.Color(), Palette::White);
     EXPECT_FALSE(formWelcome->pan02.Enabled()) << "hovering enables nothing";
     EXPECT_FALSE(BoardResetPending) << "hovering runs no command";
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);

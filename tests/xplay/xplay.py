@@ -181,6 +181,13 @@ class _XClientMessageEvent(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+class _XKeyboardState(ctypes.Structure):
+    _fields_ = [("key_click_percent", ctypes.c_int), ("bell_percent", ctypes.c_int),
+                ("bell_pitch", ctypes.c_uint), ("bell_duration", ctypes.c_uint),
+                ("led_mask", ctypes.c_ulong), ("global_auto_repeat", ctypes.c_int),
+                ("auto_repeats", ctypes.c_ubyte * 32)]
+
+
 class _XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("client", _XClientMessageEvent),
                 ("pad", ctypes.c_long * 24)]
@@ -246,6 +253,7 @@ def _libraries():
         _bind(x11, "XStringToKeysym", ul, cp)
         _bind(x11, "XSendEvent", i, vp, ul, i, ctypes.c_long, ctypes.POINTER(_XEvent))
         _bind(x11, "XGetInputFocus", i, vp, pul, pi)
+        _bind(x11, "XGetKeyboardControl", i, vp, ctypes.POINTER(_XKeyboardState))
         _bind(x11, "XQueryPointer", i, vp, ul, pul, pul, pi, pi, pi, pi, ctypes.POINTER(ui))
         _bind(x11, "XSelectInput", i, vp, ul, ctypes.c_long)
         _bind(x11, "XPending", i, vp)
@@ -500,6 +508,13 @@ class Display:
         focus, revert = ctypes.c_ulong(), ctypes.c_int()
         self.x11.XGetInputFocus(self.dpy, ctypes.byref(focus), ctypes.byref(revert))
         return focus.value
+
+    def repeats(self, keycode):
+        """Whether the server repeats that key while it is held down."""
+        state = _XKeyboardState()
+        self.x11.XGetKeyboardControl(self.dpy, ctypes.byref(state))
+        return bool(state.global_auto_repeat) and bool(
+            state.auto_repeats[keycode // 8] & (1 << (keycode % 8)))
 
     def modifiers(self):
         """The names of the modifiers now in effect (Shift, Lock, Control, Mod1..Mod5)."""
@@ -937,23 +952,32 @@ class Player:
         """The visible windows titled Dark Ormel."""
         return [w for w in self.x.windows() if w.title == TITLE]
 
-    def _painted(self, other_than):
+    def _painted(self, unlike):
         if self.game.ended():
             self.fail(f"the game ended with status {self.game.status}")
-        windows = [w for w in self.game_windows() if w.id not in other_than]
+        windows = self.game_windows()
         if len(windows) != 1 or self.pixel(1, 1, windows[0]) not in (AQUA, PINK):
             return None
-        self.window = windows[0]
-        return self.window
+        window = windows[0]
+        if unlike is not None:
+            # The screens share one window: the next one is there once its pixels are new,
+            # and the same twice in a row (not caught half drawn).
+            now = self.x.picture(window.x, window.y, window.width, window.height)
+            if now.rgb == unlike.rgb or self.x.picture(
+                    window.x, window.y, window.width, window.height).rgb != now.rgb:
+                return None
+        self.window = window
+        return window
 
-    def wait_window(self, what, other_than=(), deadline=None):
-        """Waits until exactly one visible window titled Dark Ormel, of any size, is none of
-        the windows other_than (ids) and is painted: its corner in a screen's colour."""
+    def wait_window(self, what, unlike=None, deadline=None):
+        """Waits until exactly one visible window titled Dark Ormel, of any size, is painted:
+        its corner in a screen's colour; and, given the picture of the screen before, shows
+        another picture than that one."""
         if deadline is None and not self.seen_a_screen:
             deadline = STARTUP_DEADLINE
-        window = self.poll(lambda: self._painted(set(other_than)),
-                           f"{what}: one visible window titled '{TITLE}', none of "
-                           f"{[f'0x{id:x}' for id in other_than]}, painted aqua or pink",
+        window = self.poll(lambda: self._painted(unlike),
+                           f"{what}: one visible window titled '{TITLE}', painted aqua or pink"
+                           + (", showing a new picture" if unlike is not None else ""),
                            deadline, lambda: self.game_windows())
         self.seen_a_screen = True
         return window
@@ -999,11 +1023,11 @@ class Player:
         """The states of the twelve squares of the map, in reading order."""
         return [square_state(self.pixel(*a), self.pixel(*b)) for a, b in SQUARE_POINTS]
 
-    def wait_board(self, solved, fresh=False):
+    def wait_board(self, solved, fresh=False, deadline=None):
         self.poll(lambda: self.showing("map") and board_is(self.squares(), solved, fresh),
                   f"the map to show {solved} level(s) solved"
                   + (", on a fresh board" if fresh else ""),
-                  seen=lambda: " ".join(self.squares()))
+                  deadline, seen=lambda: " ".join(self.squares()))
 
     # The player's hands.
 
