@@ -64,12 +64,6 @@ void Form::Show() {
     window->raise();
     window->activateWindow();
     window->setFocus(Qt::ActiveWindowFocusReason);
-    // Hidden and shown again at once, the native window keeps the desktop's focus throughout,
-    // so the desktop has nothing to tell Qt, which let the window go inactive as it hid: the
-    // window is made active again here, with the focus and the event screen readers follow.
-    if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle() &&
-        !window->isActiveWindow())
-      QApplication::setActiveWindow(window);
   }
   // A window the desktop has yet to activate gets the focus later (FocusEntered).
   if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
