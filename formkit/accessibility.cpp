@@ -16,9 +16,8 @@ namespace formkit {
 
 namespace {
 
-// A form's window: a frame, named and described by the form. As a page of the shared window
-// it is a frame too, active while it is the page the player sees, so that a screen reader
-// takes the focus coming to it as a new window on screen.
+// A form's window: a frame, named and described by the form, also as a page of the shared
+// window.
 class FormAccessible : public QAccessibleWidget {
  public:
   FormAccessible(QWidget* window, Form& form) : QAccessibleWidget(window, QAccessible::Window), form_(form) {}
@@ -26,11 +25,6 @@ class FormAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return ToQString(form_.AccessibleName());
     return QAccessibleWidget::text(t);
-  }
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    if (!widget()->isWindow()) state.active = widget()->isVisible() && widget()->isActiveWindow();
-    return state;
   }
 
  private:
