@@ -166,6 +166,12 @@ def shown_on(lines, text):
     return any(same_cells(line[:orca_stack.CELLS], cells(text)[:orca_stack.CELLS]) for line in lines)
 
 
+def shown_after(lines, first, then):
+    """Whether a line beginning with `then` came after one beginning with `first`."""
+    firsts = [i for i, line in enumerate(lines) if shown_on([line], first)]
+    return any(shown_on([line], then) for line in lines[firsts[0] + 1:]) if firsts else False
+
+
 def same_cells(line, wanted):
     # Dots 7 and 8 left out: BRLTTY marks Orca's cursor with them, and the text table marks
     # capitals with dot 7.
@@ -209,6 +215,10 @@ def play(p):
         top = tops[level] = found.group(1)
         check(shown_on(lines, f"Riddle {level + 1}, top line: {top}"),
               f"riddle {level + 1}'s top line {top} on the display: "
+              f"{[readable(l) for l in lines]}")
+        # After the window's own line: an announcement shown before it would be replaced at once.
+        check(shown_after(lines, "Dark Ormel frame", f"Riddle {level + 1}, top line: {top}"),
+              f"riddle {level + 1}'s top line shown after the window's line: "
               f"{[readable(l) for l in lines]}")
         if level == 0:
             review_riddle(p, top)
