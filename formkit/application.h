@@ -42,7 +42,6 @@ class Application {
   bool Terminated() const { return terminated_; }
 
   Form* MainForm() const { return mainForm_; }
-
   const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
   // How many modal loops are running right now.
   int ModalDepth() const { return modalDepth_; }

@@ -33,6 +33,7 @@ class KeyQueue {
   void KeyboardLost();
   // Keys still waiting when the program ends, or when a test starts afresh, are dropped.
   void Clear();
+  bool Waiting() const { return !waiting_.empty(); }
 
  private:
   struct Key {

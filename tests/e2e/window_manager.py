@@ -104,7 +104,10 @@ class WindowManager(GameCase):
         icons = player.poll(lambda: window_icons(x.property(window.id, "_NET_WM_ICON")[1]),
                             "the window's icon (_NET_WM_ICON)")
         self.assertEqual(list(icons), [size], "the sizes of the window's icon")
-        self.assertEqual(icons[size], pixels, "the window's icon against the launcher's")
+        # Counted rather than compared as lists: a diff of thousands of pixels takes minutes.
+        differing = sum(shown != drawn for shown, drawn in zip(icons[size], pixels))
+        self.assertEqual((len(icons[size]), differing), (len(pixels), 0),
+                         "pixels, and pixels that differ, of the window's icon against the launcher's")
 
     def test_windows_over_welcome_fixed_size_close_and_minimise_only(self):
         with self.playing(window_manager=True) as player:

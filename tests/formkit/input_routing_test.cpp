@@ -70,6 +70,20 @@ struct Chain {
   }
 };
 
+// Keys that went astray would leave a modal loop waiting for ever, and the test with it: the
+// program is ended instead, which unwinds every loop, and the test fails on what it saw.
+class Watchdog {
+ public:
+  Watchdog() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] { Application::Instance().Terminate(); });
+    timer_.start(3000);
+  }
+
+ private:
+  QTimer timer_;
+};
+
 QKeyEvent* KeyPress(int key, bool autoRepeat = false) {
   const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
   return new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, 0, 0, 0, text, autoRepeat);
@@ -79,6 +93,7 @@ QKeyEvent* KeyPress(int key, bool autoRepeat = false) {
 // closes a screen arrives while that screen is gone and the one below has not yet come back.
 TEST_P(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
   Chain chain(App());
+  const Watchdog watchdog;
   chain.welcome->Show();
   const int keys[] = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Space, Qt::Key_A, Qt::Key_Space,
                       Qt::Key_B,      Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Escape};
@@ -100,6 +115,7 @@ TEST_P(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
 // Space closes no riddle), and a key that stays on its screen (T) repeats there.
 TEST_P(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
   Chain chain(App());
+  const Watchdog watchdog;
   const auto post = [&](int key, int repeats) {
     QCoreApplication::postEvent(chain.KeyTarget(), KeyPress(key));
     for (int i = 0; i < repeats; ++i)

@@ -1,6 +1,8 @@
 // One game of the soak: the tick that sends one event at a time, the events, and the checks.
 #include "soak_player.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "formkit/key_queue.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
 #include "scripted_player.h"
@@ -102,6 +105,22 @@ void SoakPlayer::Note(const std::string& event) {
 
 void SoakPlayer::Tick() {
   if (App().Terminated()) return;  // the loops are unwinding; Run returns next
+  // After keys typed ahead, the tick may come inside the last turn of a modal loop that one of
+  // them closed, before the screen below is back, or while keys still wait for it: the next
+  // event comes once a screen shows and every key has reached one.
+  const bool keysWaiting = formkit::KeyQueue::Instance().Waiting();
+  bool between = keysWaiting;
+  if (!between) {
+    between = true;
+    for (const auto& form : App().Forms())
+      if (form->Widget()->isVisible()) between = false;
+  }
+  if (between && ++ticksWaited_ <= 1000) {
+    ArmNextTick();
+    return;
+  }
+  ticksWaited_ = 0;
+  if (keysWaiting) return Fail("after event " + std::to_string(step_), "keys typed ahead never reached a screen");
   Check("after event " + std::to_string(step_));
   if (App().Terminated()) return;
   if (step_ >= settings_.maxEvents) {
@@ -147,6 +166,29 @@ void SoakPlayer::PressKey(formkit::Form* form, Qt::Key key, std::uint16_t code, 
   // (the modifier's own press is an event of its own in this stream).
   QTest::simulateEvent(widget, true, key, modifiers, keyText, false);
   QTest::simulateEvent(widget, false, key, modifiers, keyText, false);
+}
+
+void SoakPlayer::TypeAhead(formkit::Form* form) {
+  ++step_;
+  const std::uint64_t count = 2 + Below(6);
+  std::string text = "keys typed ahead on " + WindowName(form) + ":";
+  for (std::uint64_t i = 0; i < count; ++i) {
+    // Now and then the open riddle's answer, so that typed-ahead games get into the board.
+    const bool answer = PuzzleLevel >= 0 && PuzzleLevel < RiddleCount && Chance(30);
+    const SoakKey& key = FavouredSoakKeys()[Below(FavouredSoakKeys().size())];
+    const auto code = answer ? *AnswerKey(PuzzleLevel) : key.code;
+    const Qt::Key qtKey = answer ? Qt::Key(code) : key.key;
+    const QString keyText = qtKey >= 0x20 && qtKey <= 0x7E ? QString(QChar(qtKey)).toLower() : QString();
+    text += " " + std::to_string(code);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(form->Widget(), new QKeyEvent(type, qtKey, Qt::NoModifier, keyText));
+  }
+  Note(text);
+  // Which of them the welcome screen hears is known only once they are handled.
+  expectedCaption_.clear();
+  // After the keys: a key that opens a screen runs its modal loop, in which the rest and then
+  // the tick are handled.
+  ArmNextTick();
 }
 
 void SoakPlayer::Click(formkit::Form* form, QPoint at) {
@@ -203,7 +245,9 @@ void SoakPlayer::SendRandom(formkit::Form* form) {
     return;
   }
   const std::uint64_t roll = Below(100);
-  if (roll < 58) {
+  if (roll < 6) {
+    TypeAhead(form);
+  } else if (roll < 58) {
     const std::vector<SoakKey>& keys = Chance(55) ? FavouredSoakKeys() : AllSoakKeys();
     const SoakKey& key = keys[Below(keys.size())];
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
@@ -295,7 +339,7 @@ void SoakPlayer::Check(const std::string& when) {
     }
   }
 
-  if (formWelcome->Caption() != expectedCaption_)
+  if (!expectedCaption_.empty() && formWelcome->Caption() != expectedCaption_)
     return Fail(when, "the welcome window's caption is \"" + formWelcome->Caption() + "\", expected \"" +
                           expectedCaption_ + "\" (the code of the last key it heard)");
 

@@ -47,6 +47,9 @@ class SoakPlayer {
   void Fail(const std::string& when, const std::string& what);
 
   void SendRandom(formkit::Form* form);
+  // Several keys at once, as a player who knows the way types them without waiting for the
+  // screens: all in the window system's queue before the first is handled.
+  void TypeAhead(formkit::Form* form);
   void SendStraight(formkit::Form* form);
   void PressKey(formkit::Form* form, Qt::Key key, std::uint16_t code, Qt::KeyboardModifiers modifiers);
   void Click(formkit::Form* form, QPoint at);
@@ -64,12 +67,13 @@ class SoakPlayer {
   QObject context_;  // owns the pending tick, so none outlives the player
   long step_ = 0;
   std::string lastEvent_ = "none yet";
-  std::string expectedCaption_;
+  std::string expectedCaption_;  // empty: not known after keys typed ahead
   std::string failure_;
   bool endedByGame_ = false;
   bool reachedFinale_ = false;
   bool limitReached_ = false;
   bool briefingTipShown_ = false;
+  long ticksWaited_ = 0;  // ticks in a row with keys typed ahead still waiting
 };
 
 // Which game window this is, by name ("welcome", "briefing", "map", "puzzle").
