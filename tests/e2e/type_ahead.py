@@ -26,7 +26,7 @@ BURST = ("Return", "Return", "space", "Escape", "Escape", "Escape")
 # Open a square (any key but Esc does) and answer it; the answer to the eleventh opens the
 # twelfth at once.
 WHOLE_GAME = "".join("x" + answer for answer in xplay.ANSWERS[:11]) + xplay.ANSWERS[11]
-CLEAR, CONTINUE, BRIEFING_CLOSE = (20, 254), (20, 137), (20, 416)
+CLEAR, BRIEFING_CLOSE = (20, 254), (20, 416)
 CLEAR_PANEL = (8, 280 - 20, 615, 91)  # well inside the Clear panel, clear of its neighbours
 
 
@@ -131,13 +131,13 @@ def held(where):
 
 def disabled_hover(case):
     with case.playing() as player:
-        player.wait_screen("welcome")
+        welcome = player.wait_screen("welcome")
         before = player.region(*CLEAR_PANEL).rgb
         player.move_to(*CLEAR)
         player.move_to(CLEAR[0] + 40, CLEAR[1] + 5)
-        # The pointer's later visit to Continue shows: the moves over Clear were handled.
-        player.move_to(*CONTINUE)
-        player.wait_pixel(*CONTINUE, xplay.PINK, "Continue under the pointer")
+        # A key after the moves, its code in the title: the moves over Clear were handled.
+        player.x.key("x")
+        player.wait_title(welcome, "88")
         case.assertEqual(player.region(*CLEAR_PANEL).rgb, before,
                          "the disabled Clear panel changed under the pointer")
         # Clear is enabled once the player comes back from the briefing; the pointer rests on

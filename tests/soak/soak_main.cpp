@@ -4,12 +4,15 @@
 //   soak [--seed N] [--events N] [--verbose]      the run: games until N events were sent
 //   soak --seed N --game G [--events N] [--verbose]   game G of that run alone, in this process
 //   soak --straight                                one game played straight to the finale
+//   --screen-reader: on X, with Qt's accessibility bridge on (tests/soak/in-a-desktop-session)
 //
 // The seed and event count may also come from ORMEL_SOAK_SEED and ORMEL_SOAK_EVENTS; the
 // command line wins. The windows are created once per process, so the run starts a fresh
 // process of this program for every game; game G's input depends only on the seed and G,
 // so any game can be replayed alone.
+#include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -34,13 +37,14 @@ struct Options {
   long firstEvent = 1;
   bool straight = false;
   bool verbose = false;
+  bool screenReader = false;  // Qt's accessibility bridge on, every event read at once
 };
 
 [[noreturn]] void Usage(const char* problem) {
   std::fprintf(stderr,
                "soak: %s\n"
-               "usage: soak [--seed N] [--events N] [--verbose]\n"
-               "       soak --seed N --game G [--events N] [--verbose]\n"
+               "usage: soak [--seed N] [--events N] [--screen-reader] [--verbose]\n"
+               "       soak --seed N --game G [--events N] [--screen-reader] [--verbose]\n"
                "       soak --straight [--verbose]\n",
                problem);
   std::exit(2);
@@ -71,6 +75,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--first-event") options.firstEvent = long(value("--first-event"));
     else if (arg == "--straight") options.straight = true;
     else if (arg == "--verbose") options.verbose = true;
+    else if (arg == "--screen-reader") options.screenReader = true;
     else Usage(("unknown argument " + arg).c_str());
   }
   if (options.events < 1) Usage("--events must be at least 1");
@@ -85,10 +90,45 @@ std::uint64_t GameSeed(std::uint64_t seed, long game) {
   return z ^ (z >> 31);
 }
 
+long accessibilityEventsRead = 0;
+qsizetype accessibleAnswers = 0;  // kept, so that none of the questions is left out
+QAccessible::UpdateHandler bridge = nullptr;  // Qt's own, which tells the desktop's reader
+
+// What a screen reader asks of whatever an accessibility event names, asked at once, before
+// Qt's bridge passes the event on: the game's accessible interfaces must answer in the middle
+// of every change, also while the modal loops unwind at the end.
+void ReadEveryAccessibilityEvent(QAccessibleEvent* event) {
+  if (QAccessibleInterface* object = event->accessibleInterface(); object && object->isValid()) {
+    qsizetype read = object->text(QAccessible::Name).size() +
+                     object->text(QAccessible::Description).size() + object->childCount();
+    (void)object->state();
+    (void)object->rect();
+    if (QAccessibleTextInterface* text = object->textInterface()) {
+      const int count = text->characterCount();
+      read += text->text(0, count).size();
+      for (int offset = 0; offset < count;) {
+        int start = 0, end = 0;
+        read += text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end).size();
+        (void)text->characterRect(offset);
+        if (end <= offset) break;
+        offset = end;
+      }
+    }
+    for (int i = 0; i < object->childCount(); ++i)
+      if (QAccessibleInterface* child = object->child(i)) read += child->text(QAccessible::Name).size();
+    accessibleAnswers += read;
+    ++accessibilityEventsRead;
+  }
+  if (bridge) bridge(event);
+}
+
 // One game in this process. Prints one result line for the driver and returns the exit status.
 int PlayOneGame(int argc, char** argv, const Options& options) {
-  // The offscreen platform at 96 pixels per inch, whatever desktop session runs the soak.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform at 96 pixels per inch, whatever desktop session runs the soak; for
+  // a screen reader, X's, with Qt's accessibility bridge on (the display and the session bus
+  // are the caller's: run it in a server and a session of its own).
+  setenv("QT_QPA_PLATFORM", options.screenReader ? "xcb" : "offscreen", 1);
+  if (options.screenReader) setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
   for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
                               "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
     unsetenv(scaling);
@@ -101,6 +141,14 @@ int PlayOneGame(int argc, char** argv, const Options& options) {
     previous(type, context, message);
   });
   QApplication toolkit(argc, argv);
+  if (options.screenReader) {
+    bridge = QAccessible::installUpdateHandler(ReadEveryAccessibilityEvent);
+    // The bridge turns on once it has reached the accessibility bus.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && waited.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
   SoakPlayer::Settings settings;
   settings.style = options.straight ? SoakPlayer::Style::Straight : SoakPlayer::Style::Random;
   settings.seed = options.straight ? 0 : GameSeed(options.seed, options.game);
@@ -110,7 +158,12 @@ int PlayOneGame(int argc, char** argv, const Options& options) {
   settings.where = options.straight ? std::string("straight game")
                                     : "seed " + std::to_string(options.seed) + ", game " + std::to_string(options.game);
   SoakPlayer player(settings);
-  const int status = player.Play();
+  int status = player.Play();
+  if (options.screenReader && (!QAccessible::isActive() || accessibilityEventsRead == 0)) {
+    std::fprintf(stderr, "soak: %s: the accessibility bridge was %s\n", settings.where.c_str(),
+                 QAccessible::isActive() ? "on, but no event reached it" : "never on");
+    status = 3;
+  }
   std::printf("soak-game events=%ld ended=%s finale=%d\n", player.EventsSent(),
               player.EndedByTheGame() ? "game" : (status ? "failure" : "limit"), player.ReachedTheFinale() ? 1 : 0);
   std::fflush(stdout);
@@ -134,6 +187,7 @@ GameResult RunGameProcess(const char* self, const Options& options, long game, l
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   if (options.verbose) argv.push_back(const_cast<char*>("--verbose"));
+  if (options.screenReader) argv.push_back(const_cast<char*>("--screen-reader"));
   argv.push_back(nullptr);
 
   int out[2];
@@ -192,13 +246,15 @@ int RunSoak(const char* self, const Options& options) {
     if (result.status != 0 || !result.reported) {
       std::fprintf(stderr,
                    "soak: FAILED in game %ld of seed %llu (its events start at event %ld)%s%s\n"
-                   "  the run again:       soak --seed %llu --events %ld\n"
-                   "  this game alone:     soak --seed %llu --game %ld --events %ld --first-event %ld --verbose\n",
+                   "  the run again:       soak --seed %llu --events %ld%s\n"
+                   "  this game alone:     soak --seed %llu --game %ld --events %ld --first-event %ld%s --verbose\n",
                    game, static_cast<unsigned long long>(options.seed), sent + 1,
                    result.status > 128 ? ", the game process died of signal " : "",
                    result.status > 128 ? std::to_string(result.status - 128).c_str() : "",
                    static_cast<unsigned long long>(options.seed), options.events,
-                   static_cast<unsigned long long>(options.seed), game, budget, sent + 1);
+                   options.screenReader ? " --screen-reader" : "",
+                   static_cast<unsigned long long>(options.seed), game, budget, sent + 1,
+                   options.screenReader ? " --screen-reader" : "");
       if (result.status != 0 && result.status < 128 && result.status != 3)
         std::fprintf(stderr, "  the game process exited with status %d (a sanitizer report, if any, is above)\n",
                      result.status);
