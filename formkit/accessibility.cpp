@@ -16,28 +16,30 @@ namespace formkit {
 
 namespace {
 
-// A form's window: a frame, named by its caption, described by the form; also as a page
-// of the shared window, where Qt would name it by nothing.
+// A form's window: a frame, named and described by the form, also as a page of the shared
+// window.
 class FormAccessible : public QAccessibleWidget {
  public:
-  explicit FormAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+  FormAccessible(QWidget* window, Form& form) : QAccessibleWidget(window, QAccessible::Window), form_(form) {}
+
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return widget()->windowTitle();
+    if (t == QAccessible::Name) return ToQString(form_.AccessibleName());
     return QAccessibleWidget::text(t);
   }
+
+ private:
+  Form& form_;
 };
 
-// The window the forms share: a frame named by its title (the caption of the form on top),
-// described as that form is.
+// The one native window forms share: named and described as the page on top.
 class SharedWindowAccessible : public QAccessibleWidget {
  public:
-  explicit SharedWindowAccessible(SharedWindow* window)
-      : QAccessibleWidget(window, QAccessible::Window) {}
+  explicit SharedWindowAccessible(SharedWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description) {
-      const Form* top = static_cast<SharedWindow*>(widget())->Current();
-      return top ? top->Widget()->accessibleDescription() : QString();
-    }
+    Form* page = static_cast<SharedWindow*>(widget())->Current();
+    if (page && t == QAccessible::Name) return ToQString(page->AccessibleName());
+    if (page && t == QAccessible::Description) return ToQString(page->AccessibleDescription());
     return QAccessibleWidget::text(t);
   }
 };
@@ -75,6 +77,14 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
+  }
+  // Visible unless hidden itself, whether or not its window is on screen yet: a screen reader
+  // keeps the state it first read, and takes only "showing" from the events that follow; a
+  // picture first read while its window was away would stay invisible to it for good.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = widget()->isHidden();
+    return state;
   }
 
   QString text(int startOffset, int endOffset) const override {
@@ -144,8 +154,25 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   void setSelection(int, int, int) override {}
   int cursorPosition() const override { return std::min(cursor_, characterCount()); }
   void setCursorPosition(int position) override { cursor_ = std::clamp(position, 0, characterCount()); }
-  // Where the letters stand is the drawing's business, not the kit's.
-  QRect characterRect(int) const override { return {}; }
+  // Where the letters stand is the drawing's business, not the kit's: each line gets an equal
+  // band of the picture, top to bottom, and its characters equal parts of the band, so that a
+  // screen reader's review finds the lines on screen, in their order.
+  QRect characterRect(int offset) const override {
+    const QString all = Content();
+    if (offset < 0 || offset >= all.size()) return {};
+    int start = 0, end = 0;
+    LineAround(all, offset, &start, &end);
+    const int line = int(all.left(start).count(u'\n'));
+    const int lines = int(all.count(u'\n')) + 1;
+    const int length = std::max(1, end - start - (all[end - 1] == u'\n' ? 1 : 0));
+    const QRect picture(widget()->mapToGlobal(QPoint(0, 0)), widget()->size());
+    const int top = picture.top() + picture.height() * line / lines;
+    const int bottom = picture.top() + picture.height() * (line + 1) / lines;
+    const int column = std::min(offset - start, length);
+    const int left = picture.left() + picture.width() * column / (length + 1);
+    const int right = picture.left() + picture.width() * (column + 1) / (length + 1);
+    return QRect(QPoint(left, top), QPoint(std::max(left, right - 1), std::max(top, bottom - 1)));
+  }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
@@ -165,25 +192,39 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   int cursor_ = 0;
 };
 
-// A form's announcements: a notification named by the message.
+// A form's announcements: a notification without a name of its own, whose one line of text
+// is the message. A screen reader speaks the line with the notification and shows it in
+// Braille; a line that repeated the notification's name would be taken for its label and left
+// off the display.
 class AnnouncerAccessible : public QAccessibleWidget {
  public:
   explicit AnnouncerAccessible(Announcer* announcer)
       : QAccessibleWidget(announcer, QAccessible::Notification) {}
+};
+
+class AnnouncedLineAccessible : public QAccessibleWidget {
+ public:
+  AnnouncedLineAccessible(QWidget* line, Announcer* announcer)
+      : QAccessibleWidget(line, QAccessible::StaticText), announcer_(announcer) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return static_cast<Announcer*>(widget())->Message();
+    if (t == QAccessible::Name) return announcer_->Message();
     return QAccessibleWidget::text(t);
   }
+
+ private:
+  Announcer* announcer_;
 };
 
 QAccessibleInterface* KitWidgetAccessible(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
-  if (Form::FromWidget(widget)) return new FormAccessible(widget);
+  if (Form* form = Form::FromWidget(widget)) return new FormAccessible(widget, *form);
   if (auto* shared = dynamic_cast<SharedWindow*>(widget)) return new SharedWindowAccessible(shared);
   if (auto* panel = dynamic_cast<PanelWidget*>(widget)) return new PanelAccessible(panel);
   if (auto* image = dynamic_cast<ImageWidget*>(widget)) return new ImageAccessible(image);
   if (auto* announcer = dynamic_cast<Announcer*>(widget)) return new AnnouncerAccessible(announcer);
+  if (auto* announcer = dynamic_cast<Announcer*>(widget->parentWidget()); announcer && announcer->Line() == widget)
+    return new AnnouncedLineAccessible(widget, announcer);
   return nullptr;
 }
 

@@ -2,38 +2,48 @@
 #include "formkit/announcer.h"
 
 #include <QAccessible>
+#include <QTimer>
 
 namespace formkit {
 
-Announcer::Announcer(QWidget* window) : QWidget(window) {
-  setGeometry(0, 0, 0, 0);  // nothing to see, nothing to click
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+namespace {
+// One pixel that paints nothing: a screen reader reads only what is on show, and a widget of
+// no size is not.
+void MakeUnseen(QWidget* widget) {
+  widget->setGeometry(0, 0, 1, 1);
+  widget->setFocusPolicy(Qt::NoFocus);
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+}  // namespace
+
+Announcer::Announcer(QWidget* window) : QWidget(window), line_(new QWidget(this)) {
+  MakeUnseen(this);
+  MakeUnseen(line_);
   hide();
 }
 
-void Announcer::Say(const QString& message) {
+void Announcer::Say(const QString& message, bool formFocused) {
   message_ = message;
-  QAccessibleEvent renamed(this, QAccessible::NameChanged);
+  QAccessibleEvent renamed(line_, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
-  // The form's window: a page of the shared window is hidden while the window shows.
-  if (parentWidget()->isVisible()) {
-    Deliver();
-  } else {
-    waiting_ = true;
-  }
+  waiting_ = true;
+  if (formFocused) FormFocused();
 }
 
-void Announcer::WindowAboutToShow() {
-  // Explicitly hidden, so the window's showing does not bring an old message back.
+void Announcer::FormAboutToShow() {
+  // Explicitly hidden, so the form's showing does not bring an old message back.
   hide();
 }
 
-void Announcer::WindowShown() {
-  if (waiting_) Deliver();
+void Announcer::FormFocused() {
+  // From the event loop: the focus coming to the form reaches the screen reader first, and a
+  // message told after it is not cut short by it.
+  if (waiting_) QTimer::singleShot(0, this, [this] { Deliver(); });
 }
 
 void Announcer::Deliver() {
+  // A form hidden meanwhile keeps the message for its next showing.
+  if (!waiting_ || !parentWidget()->isVisible()) return;
   waiting_ = false;
   hide();
   show();

@@ -54,7 +54,7 @@ void Form::Show() {
     if (!shared_) PlaceOverMainForm();
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
-    if (announcer_) announcer_->WindowAboutToShow();
+    if (announcer_) announcer_->FormAboutToShow();
   }
   if (window->isHidden()) showing_ = ++showings;
   window->show();
@@ -65,8 +65,15 @@ void Form::Show() {
     window->activateWindow();
     window->setFocus(Qt::ActiveWindowFocusReason);
   }
-  if (announcer_) announcer_->WindowShown();
+  // A window the desktop has yet to activate gets the focus later (FocusEntered).
+  if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
   KeyQueue::Instance().FormShown();
+}
+
+bool Form::HasKeyboardFocus() const { return window_->isVisible() && window_->hasFocus(); }
+
+void Form::FocusEntered() {
+  if (announcer_) announcer_->FormFocused();
 }
 
 void Form::Hide() { HideWindow(); }
@@ -126,9 +133,12 @@ std::string Form::Caption() const { return window_->windowTitle().toStdString();
 void Form::SetCaption(const std::string& caption) {
   // Exactly the caption: the application's display name is never set, so Qt appends nothing.
   window_->setWindowTitle(ToQString(caption));
-  // The window's accessible name is its caption; Qt does not say when a title changes.
-  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&renamed);
+  // Without a name of its own, the window's accessible name is its caption; Qt does not say
+  // when a title changes.
+  if (accessibleName_.empty()) {
+    QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
   if (shared_) SharedWindow::Instance().PageChanged(*this);
 }
 
@@ -139,17 +149,27 @@ void Form::SetColor(ColorRef color) {
   window_->setPalette(palette);
 }
 
+std::string Form::AccessibleName() const { return accessibleName_.empty() ? Caption() : accessibleName_; }
+
+void Form::SetAccessibleName(const std::string& name) {
+  accessibleName_ = name;
+  QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
+}
+
 std::string Form::AccessibleDescription() const {
   return window_->accessibleDescription().toStdString();
 }
 
 void Form::SetAccessibleDescription(const std::string& description) {
+  // Only a real change is told: a screen reader takes each as news about the window.
+  if (ToQString(description) == window_->accessibleDescription()) return;
   window_->setAccessibleDescription(ToQString(description));
 }
 
 void Form::Announce(const std::string& message) {
   if (!announcer_) announcer_ = new Announcer(window_.get());
-  announcer_->Say(ToQString(message));
+  announcer_->Say(ToQString(message), HasKeyboardFocus());
 }
 
 Form* Form::OnTop() {

@@ -57,11 +57,15 @@ class Form {
   // A click on the window itself, outside its controls.
   std::function<void()> OnClick;
 
+  // For screen readers: the window's name, its caption unless set apart from it.
+  std::string AccessibleName() const;
+  void SetAccessibleName(const std::string& name);
   // For screen readers: what the window is and which keys act on it, in plain words.
   std::string AccessibleDescription() const;
   void SetAccessibleDescription(const std::string& description);
-  // Has a screen reader speak the message: at once while the window is on screen, else
-  // when it next shows. A later message replaces one not yet spoken.
+  // Has a screen reader speak the message and show it on a Braille display: at once while
+  // the window is on screen with the keyboard focus, else as soon as it next is. A later
+  // message replaces one not yet spoken.
   void Announce(const std::string& message);
 
   // The form the player sees: of the forms on screen, the one shown last; none between two
@@ -84,6 +88,9 @@ class Form {
   friend class KeyQueue;
   class Window;
   void HideWindow();
+  bool HasKeyboardFocus() const;
+  // The window (or its page) took the keyboard focus.
+  void FocusEntered();
   void PlaceOverMainForm();
   // Enlarges the client area designed at 96 pixels per inch to the display's density.
   void ScaleToDensity();
@@ -96,6 +103,7 @@ class Form {
 
   std::unique_ptr<Window> window_;
   Announcer* announcer_ = nullptr;  // a child of the window, made by the first Announce
+  std::string accessibleName_;
   // A page of the one shared native window rather than a native window of its own (Wayland).
   bool shared_ = false;
   FontSettings font_;

@@ -68,7 +68,10 @@ void Form::Window::hideEvent(QHideEvent* event) {
 
 // A form draws nothing that shows the focus, so gaining or losing it repaints nothing. (Qt
 // would repaint the whole window, and send its every pixel again, each time a screen opens.)
-void Form::Window::focusInEvent(QFocusEvent* event) { event->accept(); }
+void Form::Window::focusInEvent(QFocusEvent* event) {
+  event->accept();
+  form_.FocusEntered();
+}
 void Form::Window::focusOutEvent(QFocusEvent* event) { event->accept(); }
 
 void Form::Window::mousePressEvent(QMouseEvent* event) {

@@ -26,12 +26,13 @@ constexpr std::int32_t UnreadableLevel = std::numeric_limits<std::int32_t>::min(
 void Terminate() { formkit::Application::Instance().Terminate(); }
 
 // For screen readers.
-std::string RiddleDescription(std::int32_t level) {
-  return "Riddle of square " + std::to_string(level + 1) + " of " + std::to_string(RiddleCount) +
-         ": seven lines in the picture, most of them in Braille. The top line names a sign of the "
-         "zodiac: press the key of its first letter. Any other key, or Escape, goes back to the "
-         "map with the square unsolved.";
-}
+// The same for every riddle, the square told by the announcement: riddle 12 opens on riddle
+// 11's window, which a screen reader still has in hand, and a description changed under it
+// would reach it as a name-less event it cannot take.
+constexpr const char* RiddleDescription =
+    "Riddle: seven lines in the picture, most of them in Braille. The top line names a sign of "
+    "the zodiac: press the key of its first letter. Any other key, or Escape, goes back to the "
+    "map with the square unsolved.";
 constexpr const char* FinaleDescription =
     "Finale: the code is cracked and the power is back. Any key or a click ends the game.";
 constexpr const char* EmptyDescription = "Nothing to solve here. Any key goes back to the map.";
@@ -102,7 +103,6 @@ void TformMain::FormShow() {
 void TformMain::SayWhatIsShown() {
   const PuzzleText& lines = PuzzleLines(PuzzleLevel);
   const bool drawn = PuzzleLevel == FinaleLevel || PuzzleLevel < RiddleCount;
-  imgMain.SetAccessibleText(drawn ? formkit::Image::JoinLines(lines) : std::string());
   if (PuzzleLevel == FinaleLevel) {
     imgMain.SetAccessibleName("Finale");
     SetAccessibleDescription(FinaleDescription);
@@ -111,13 +111,17 @@ void TformMain::SayWhatIsShown() {
     Announce(all);
   } else if (PuzzleLevel >= 0 && PuzzleLevel < RiddleCount) {
     imgMain.SetAccessibleName("Riddle");
-    SetAccessibleDescription(RiddleDescription(PuzzleLevel));
-    Announce("Riddle of square " + std::to_string(PuzzleLevel + 1) + ". Its top line: " + lines[0]);
+    SetAccessibleDescription(RiddleDescription);
+    // Short enough for the top line to fit on a 40-cell Braille display with it.
+    Announce("Riddle " + std::to_string(PuzzleLevel + 1) + ", top line: " + lines[0]);
   } else {
     imgMain.SetAccessibleName("Riddle");
     SetAccessibleDescription(EmptyDescription);
     Announce(EmptyDescription);
   }
+  // The words after the name: a screen reader that follows the picture as its text changes
+  // must not meet a new name there (Qt's name-change event carries no name, and Orca stumbles).
+  imgMain.SetAccessibleText(drawn ? formkit::Image::JoinLines(lines) : std::string());
 }
 
 void TformMain::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {

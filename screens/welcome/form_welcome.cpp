@@ -80,6 +80,8 @@ void TformWelcome::FormCreate() {
   pan02.SetTop(pan01.Top() + layout.M + pan01.Height());
   pan03.SetTop(pan02.Top() + layout.M + pan02.Height());
 
+  // The title shows key codes from the first key on; screen readers keep the game's name.
+  SetAccessibleName(GameCaption);
   SetAccessibleDescription(WelcomeDescription);
   DrawTitle();
   DrawBadge();
@@ -126,7 +128,11 @@ void TformWelcome::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
   SetCaption(IntToStr(Key));
   if (Key == KeyEnter) DoContinue();
   else if (Key == KeyEscape) Application::Instance().Terminate();
-  else if (Key == KeyC) DoClear();
+  else {
+    // The new title told to a screen reader, while the window stays on screen.
+    Announce("Key code " + IntToStr(Key));
+    if (Key == KeyC) DoClear();
+  }
 }
 
 void TformWelcome::DoContinue() {

@@ -150,6 +150,9 @@ class Events:
         try:
             role = event.source.get_role()
             name = event.source.get_name()
+            if role == Atspi.Role.NOTIFICATION and event.source.get_child_count() == 1:
+                # A notification's message is its line, as a Braille display reads it.
+                name = event.source.get_child_at_index(0).get_name()
         except GLib.Error:
             role, name = None, ""
         self.heard.append((event.type, role, name, event.detail1))
@@ -292,12 +295,14 @@ def play(player, events):
     clear = child(welcome, Atspi.Role.PUSH_BUTTON, "Clear (C)")
     check(not clear.get_state_set().contains(Atspi.StateType.ENABLED), "Clear starts disabled")
 
-    # A key on the welcome screen: the frame's name follows the caption, 65 for A.
+    # A key on the welcome screen: the caption shows its code, 65 for A, which is announced;
+    # the frame keeps its name.
     press_key(x, welcome, "a")
-    wait_for("the welcome frame to be renamed 65",
-             lambda: (welcome.clear_cache(), welcome.get_name() == "65")[1])
-    wait_for("a name-change event for the welcome frame's new name 65",
-             lambda: events.count("object:property-change:accessible-name", Atspi.Role.FRAME, "65"))
+    wait_for("the announcement of the key code 65",
+             lambda: "Key code 65" in events.announcements())
+    welcome.clear_cache()
+    check(welcome.get_name() == "Dark Ormel",
+          f"the welcome frame keeps its name ({welcome.get_name()!r})")
 
     press_panel(welcome, "Continue (Enter)")
     briefing = wait_for("the briefing frame on show", lambda: showing_frame(app, "Briefing"))
@@ -326,8 +331,8 @@ def play(player, events):
     for level in range(12):
         if level != 11:  # level 10's answer opens level 11 at once
             press_key(x, the_map, "space")
-        word = f"Riddle of square {level + 1} of 12"
-        puzzle = wait_for(f"the frame of riddle {level + 1}", lambda: showing_frame(app, word))
+        puzzle = wait_for(f"the frame of riddle {level + 1}",
+                          lambda: showing_frame(app, "Riddle:"))
         if level == 0:
             print(tree(puzzle), flush=True)
         riddle = child(puzzle, Atspi.Role.IMAGE, "Riddle")
@@ -341,7 +346,7 @@ def play(player, events):
               f"riddle {level + 1}'s top line reads {letter!r}, the answer is "
               f"{xplay.ANSWERS[level]!r}")
         wait_for(f"the announcement of riddle {level + 1}",
-                 lambda: any(a.startswith(f"Riddle of square {level + 1}. Its top line: {top}")
+                 lambda: any(a.startswith(f"Riddle {level + 1}, top line: {top}")
                              for a in events.announcements()))
         print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
         press_key(x, puzzle, letter)

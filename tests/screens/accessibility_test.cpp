@@ -47,12 +47,22 @@ std::vector<std::string> ReadLineByLine(QAccessibleInterface* iface) {
   return lines;
 }
 
-// The form's notification: a child with that role, named by the last message.
+// The form's notification: a child with that role and no name of its own, whose one line of
+// text (a child of its own, as a Braille display reads it) is the last message.
 QAccessibleInterface* Notification(formkit::Form* form) {
   QAccessibleInterface* window = Accessible(form);
   for (int i = 0; i < window->childCount(); ++i)
     if (window->child(i)->role() == QAccessible::Notification) return window->child(i);
   return nullptr;
+}
+QString Message(QAccessibleInterface* notification) {
+  EXPECT_EQ(Name(notification), "") << "a name repeated by the line would keep it off the display";
+  EXPECT_EQ(notification->childCount(), 1);
+  if (notification->childCount() != 1) return {};
+  QAccessibleInterface* line = notification->child(0);
+  EXPECT_EQ(line->role(), QAccessible::StaticText);
+  EXPECT_FALSE(line->state().invisible) << "a screen reader reads only lines on show";
+  return Name(line);
 }
 
 // What a screen reader would be told. Qt's bridge to the desktop's accessibility bus turns a
@@ -64,7 +74,7 @@ class ShowingsHeard : public QObject {
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Show && object->isWidgetType()) {
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-      if (iface && iface->role() == QAccessible::Notification) spoken.push_back(Name(iface).toStdString());
+      if (iface && iface->role() == QAccessible::Notification) spoken.push_back(Message(iface).toStdString());
     }
     return false;
   }
@@ -83,6 +93,11 @@ void Press(const formkit::Panel& panel) {
 }
 // Runs after everything already queued, a Press included.
 void AfterQueued(std::function<void()> then) { QMetaObject::invokeMethod(qApp, std::move(then), Qt::QueuedConnection); }
+// A step that looks at what was announced: a form announces from the event loop, once it is
+// on screen with the focus, so the step's checks run after what is queued.
+std::function<void()> Heard(std::function<void()> step) {
+  return [step] { AfterQueued(step); };
+}
 
 class AccessibilityTest : public GameTest {};
 
@@ -94,7 +109,7 @@ struct PanelCase {
 
 }  // namespace
 
-TEST_F(AccessibilityTest, EveryWindowIsAFrameNamedByItsCaptionAndDescribedInWords) {
+TEST_F(AccessibilityTest, EveryWindowIsAFrameNamedDarkOrmelAndDescribedInWords) {
   Listen();
   const struct {
     formkit::Form* form;
@@ -113,14 +128,18 @@ TEST_F(AccessibilityTest, EveryWindowIsAFrameNamedByItsCaptionAndDescribedInWord
   }
   EXPECT_EQ(Accessible(formMain)->role(), QAccessible::Window);
 
-  // The welcome window's name follows its caption, key codes included; Tab is a key too.
+  // The welcome window keeps its name while its caption shows key codes; each code is
+  // announced instead. Tab is a key too.
   player.On(formWelcome, "A", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_A); });
-  player.On(formWelcome, "name 65, then Tab", [] {
-    EXPECT_EQ(Name(Accessible(formWelcome)), "65");
+  player.On(formWelcome, "code 65, then Tab", [] {
+    EXPECT_EQ(formWelcome->Caption(), "65");
+    EXPECT_EQ(Name(Accessible(formWelcome)), "Dark Ormel");
+    EXPECT_EQ(LastSpoken(), "Key code 65");
     ScriptedPlayer::Key(formWelcome, Qt::Key_Tab);
   });
-  player.On(formWelcome, "name 9, then Esc", [] {
-    EXPECT_EQ(Name(Accessible(formWelcome)), "9");
+  player.On(formWelcome, "code 9, then Esc", [] {
+    EXPECT_EQ(Name(Accessible(formWelcome)), "Dark Ormel");
+    EXPECT_EQ(LastSpoken(), "Key code 9");
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome)) << "Tab moved nothing";
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
@@ -207,11 +226,13 @@ TEST_F(AccessibilityTest, WelcomeAndBriefingPicturesSayWhatTheyShow) {
         if (!line.empty()) drawn.emplace_back(line);
       QAccessibleInterface* message = Accessible(FormMess->imgMess);
       EXPECT_EQ(ReadLineByLine(message), drawn);
-      EXPECT_EQ(Spoken().size(), spokenBefore + 1) << "one announcement per tip";
-      const std::string tipWords = "Tip " + std::to_string(shown) + " of 11: " + drawn[0];
-      ASSERT_FALSE(Spoken().empty());
-      EXPECT_EQ(LastSpoken().rfind(tipWords, 0), 0u) << LastSpoken();
-      EXPECT_EQ(Name(Notification(FormMess)).toStdString(), LastSpoken());
+      AfterQueued([spokenBefore, shown, drawn] {
+        EXPECT_EQ(Spoken().size(), spokenBefore + 1) << "one announcement per tip";
+        const std::string tipWords = "Tip " + std::to_string(shown) + " of 11: " + drawn[0];
+        ASSERT_FALSE(Spoken().empty());
+        EXPECT_EQ(LastSpoken().rfind(tipWords, 0), 0u) << LastSpoken();
+        EXPECT_EQ(Message(Notification(FormMess)).toStdString(), LastSpoken());
+      });
     });
   }
   player.On(FormMess, "close", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
@@ -230,20 +251,22 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
 
   player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
-  player.On(FormMap, "map", [] {
+  player.On(FormMap, "map", Heard([] {
     EXPECT_EQ(LastSpoken(), "0 of 12 squares solved, 12 remain. Next: square 1, row 1, column 1.");
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
-  });
+  }));
   // Level 0 once wrongly: nothing solved, and the map says so.
   player.On(formMain, "level 0, wrongly", [] { ScriptedPlayer::Key(formMain, Qt::Key_B); });
-  player.On(FormMap, "not solved", [] {
+  player.On(FormMap, "not solved", Heard([] {
     EXPECT_EQ(LastSpoken(), "Square 1 not solved; it stays open. " + BoardSummary(MapBoard()));
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
-  });
+  }));
   for (int level = 0; level < RiddleCount; ++level) {
+    // Each step once the screen is on show and its announcement made.
     player.Then("riddle " + std::to_string(level), [level] {
-      return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == level;
-    }, [level] {
+      return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == level &&
+             LastSpoken().rfind("Riddle " + std::to_string(level + 1) + ",", 0) == 0;
+    }, Heard([level] {
       const PuzzleText& lines = PuzzleLines(level);
       QAccessibleInterface* riddle = Accessible(formMain->imgMain);
       EXPECT_EQ(Name(riddle), "Riddle");
@@ -252,21 +275,26 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       EXPECT_EQ(riddle->textInterface()->characterCount(),
                 QString::fromStdString(formkit::Image::JoinLines(lines)).size());
       EXPECT_EQ(ReadLineByLine(riddle), std::vector<std::string>(lines.begin(), lines.end()));
-      EXPECT_TRUE(Description(Accessible(formMain)).contains("square " + QString::number(level + 1) + " of 12"));
-      EXPECT_EQ(LastSpoken(), "Riddle of square " + std::to_string(level + 1) + ". Its top line: " + lines[0]);
+      EXPECT_TRUE(Description(Accessible(formMain)).startsWith("Riddle: seven lines"));
+      EXPECT_EQ(LastSpoken(), "Riddle " + std::to_string(level + 1) + ", top line: " + lines[0]);
       ScriptedPlayer::Key(formMain, GameTest::LetterKey(char(*AnswerKey(level))));
-    });
+    }));
     if (level == 10) continue;  // level 10's answer opens level 11 straight away
-    player.On(FormMap, "map after " + std::to_string(level), [level] {
+    player.Then("map after " + std::to_string(level), [level] {
+      return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind(ResultSentence(level, true), 0) == 0;
+    }, Heard([level] {
       const std::string summary = BoardSummary(MapBoard());
       EXPECT_EQ(summary.rfind(std::to_string(level + 1) + " of 12 squares solved", 0), 0u) << summary;
       EXPECT_EQ(Text(Accessible(FormMap->imgMap)), DescribeBoard(MapBoard()));
       EXPECT_EQ(LastSpoken(), ResultSentence(level, true) + " " + summary);
       if (level < RiddleCount - 1) ScriptedPlayer::Key(FormMap, Qt::Key_Space);
       else ScriptedPlayer::Click(FormMap->imgMap.Widget(), {50, 50});
-    });
+    }));
   }
-  player.Then("finale", [] { return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == FinaleLevel; }, [] {
+  player.Then("finale", [] {
+    return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == FinaleLevel &&
+           LastSpoken().rfind("Well done!", 0) == 0;
+  }, Heard([] {
     QAccessibleInterface* finale = Accessible(formMain->imgMain);
     EXPECT_EQ(Name(finale), "Finale");
     const PuzzleText& lines = PuzzleLines(FinaleLevel);
@@ -274,7 +302,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
     EXPECT_TRUE(Description(Accessible(formMain)).contains("Any key"));
     EXPECT_EQ(LastSpoken().rfind("Well done! Power and colors successfully restored.", 0), 0u) << LastSpoken();
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
-  });
+  }));
   PlayToTheEnd();
 }
 
