@@ -145,18 +145,6 @@ INSTANTIATE_TEST_SUITE_P(NativeAndShared, InputRoutingTest, ::testing::Bool(),
                            return info.param ? "SharedWindow" : "WindowEach";
                          });
 
-class SharedInputTest : public WindowTest {
- protected:
-  void SetUp() override {
-    ShareOneWindowForTesting(true);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    ShareOneWindowForTesting(false);
-  }
-};
-
 // Counts one kind of event on a widget.
 class EventCounter : public QObject {
  public:
@@ -174,7 +162,7 @@ class EventCounter : public QObject {
 // The first click of a double-click on a panel closes its screen; the screen below shows a
 // panel at the same place. Qt sends the second press there as a double-click event: it must
 // not click the panel below (on the briefing, Close over the welcome screen's Exit).
-TEST_F(SharedInputTest, ADoubleClicksSecondClickDoesNotActOnTheScreenThatAppeared) {
+TEST_F(SharedWindowTest, ADoubleClicksSecondClickDoesNotActOnTheScreenThatAppeared) {
   Form *below = nullptr, *top = nullptr;
   App().CreateForm(below);
   App().CreateForm(top);

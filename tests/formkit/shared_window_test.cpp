@@ -14,18 +14,6 @@
 namespace formkit::test {
 namespace {
 
-class SharedWindowTest : public WindowTest {
- protected:
-  void SetUp() override {
-    ShareOneWindowForTesting(true);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    ShareOneWindowForTesting(false);
-  }
-};
-
 // Counts the times a widget is hidden.
 class HideCounter : public QObject {
  public:

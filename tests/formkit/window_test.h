@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formkit/formkit.h"
+#include "formkit/shared_window.h"
 
 namespace formkit::test {
 
@@ -21,6 +22,19 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { Application::Instance().ResetForTesting(); }
   void TearDown() override { Application::Instance().ResetForTesting(); }
   Application& App() { return Application::Instance(); }
+};
+
+// Window tests of forms that share one native window, as they do on the desktop.
+class SharedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    ShareOneWindowForTesting(true);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    ShareOneWindowForTesting(false);
+  }
 };
 
 // Runs action from whichever event loop is running once the current code has returned to
