@@ -251,13 +251,19 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
 
   player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
-  player.On(FormMap, "map", Heard([] {
+  // Each map step once the map is on show and its announcement made: it comes from the event
+  // loop, after the map has the focus.
+  player.Then("map", [] {
+    return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("0 of 12", 0) == 0;
+  }, Heard([] {
     EXPECT_EQ(LastSpoken(), "0 of 12 squares solved, 12 remain. Next: square 1, row 1, column 1.");
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
   // Level 0 once wrongly: nothing solved, and the map says so.
   player.On(formMain, "level 0, wrongly", [] { ScriptedPlayer::Key(formMain, Qt::Key_B); });
-  player.On(FormMap, "not solved", Heard([] {
+  player.Then("not solved", [] {
+    return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("Square 1 not solved", 0) == 0;
+  }, Heard([] {
     EXPECT_EQ(LastSpoken(), "Square 1 not solved; it stays open. " + BoardSummary(MapBoard()));
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
