@@ -110,6 +110,7 @@ def board_is(states, solved, fresh=False):
 DEADLINE = float(os.environ.get("XPLAY_DEADLINE", "10"))   # seconds for any one wait
 STARTUP_DEADLINE = 30.0   # for the game's first window: Qt starting on a busy machine
 POLL = 0.03
+SETTLED = 0.15  # seconds a new screen's pixels stay the same before it counts as drawn
 
 
 def end_process(process):
@@ -963,11 +964,15 @@ class Player:
             return None
         window = windows[0]
         if unlike is not None:
-            # The screens share one window: the next one is there once its pixels are new,
-            # and the same twice in a row (not caught half drawn).
-            now = self.x.picture(window.x, window.y, window.width, window.height)
-            if now.rgb == unlike.rgb or self.x.picture(
-                    window.x, window.y, window.width, window.height).rgb != now.rgb:
+            # The screens share one window: the next one is there once its pixels are new and
+            # have stayed the same for a while (a slow build draws a screen in several goes).
+            now = self.x.picture(window.x, window.y, window.width, window.height).rgb
+            if now == unlike.rgb:
+                return None
+            if self._settling is None or self._settling[0] != now:
+                self._settling = (now, time.monotonic())
+                return None
+            if time.monotonic() - self._settling[1] < SETTLED:
                 return None
         self.window = window
         return window
@@ -978,6 +983,7 @@ class Player:
         another picture than that one."""
         if deadline is None and not self.seen_a_screen:
             deadline = STARTUP_DEADLINE
+        self._settling = None  # the new pixels, and since when they have been the same
         window = self.poll(lambda: self._painted(unlike),
                            f"{what}: one visible window titled '{TITLE}', painted aqua or pink"
                            + (", showing a new picture" if unlike is not None else ""),
