@@ -47,6 +47,13 @@ def tail(path, last=1500):
         return ""
 
 
+def still_running(process, name, log):
+    """True while a helper process runs; its end fails the case with the end of its log."""
+    if process.poll() is not None:
+        raise xplay.Failure(f"{name} ended with status {process.returncode}: {tail(log)}")
+    return True
+
+
 # --- speech --------------------------------------------------------------------------------
 
 class Speech:
@@ -89,10 +96,8 @@ class Speech:
         self.address = f"unix_socket:{self.socket}"
 
     def _running(self):
-        if self.process.poll() is not None:
-            raise xplay.Failure(f"speech-dispatcher ended with status {self.process.returncode}: "
-                                f"{tail(os.path.join(self.folder, 'daemon.log'))}")
-        return True
+        return still_running(self.process, "speech-dispatcher",
+                             os.path.join(self.folder, "daemon.log"))
 
     def lines(self):
         with open(self.spoken, errors="replace") as file:
@@ -163,10 +168,7 @@ class BrailleDisplay:
         raise xplay.Failure("no free loopback port for BrlAPI")
 
     def _running(self):
-        if self.process.poll() is not None:
-            raise xplay.Failure(f"brltty ended with status {self.process.returncode}: "
-                                f"{tail(self.log_path)}")
-        return True
+        return still_running(self.process, "brltty", self.log_path)
 
     def _api_open(self):
         self._running()
