@@ -26,6 +26,10 @@ constexpr const char* MapDescription =
     "time in reading order; the board picture tells which are solved and what they show. Any "
     "key but Escape, or a click on the board, opens the next square's riddle. Escape goes back "
     "to the briefing.";
+// Back from a riddle the player knows the map: the result and the next square are the news,
+// and the window needs only a reminder of what it is.
+constexpr const char* MapReminder =
+    "Map. Any key but Escape opens the next square's riddle; Escape goes back to the briefing.";
 
 formkit::Label& ChannelLabel(HiddenLabel label) {
   switch (label) {
@@ -65,12 +69,13 @@ TFormMap::TFormMap() {
 
 void TFormMap::FormCreate() {
   ConsumeResetRequest();
-  SetAccessibleDescription(MapDescription);
+  SetAccessibleDescription(resultWords_.empty() ? MapDescription : MapReminder);
   imgMap.SetAccessibleName("Board");
 }
 
 void TFormMap::FormShow() {
   ConsumeResetRequest();
+  SetAccessibleDescription(resultWords_.empty() ? MapDescription : MapReminder);
   Announce(std::exchange(resultWords_, {}) + BoardSummary(Board));
 }
 

@@ -2,6 +2,7 @@
 #include "screens/puzzle/form_main.h"
 
 #include <limits>
+#include <utility>
 #include <string>
 
 #include "game/catalogue.h"
@@ -26,13 +27,16 @@ constexpr std::int32_t UnreadableLevel = std::numeric_limits<std::int32_t>::min(
 void Terminate() { formkit::Application::Instance().Terminate(); }
 
 // For screen readers.
-// The same for every riddle, the square told by the announcement: riddle 12 opens on riddle
-// 11's window, which a screen reader still has in hand, and a description changed under it
-// would reach it as a name-less event it cannot take.
+// The same for every riddle but the first, the square told by the announcement: riddle 12
+// opens on riddle 11's window, which a screen reader still has in hand, and a description
+// changed under it would reach it as a name-less event it cannot take.
 constexpr const char* RiddleDescription =
     "Riddle: seven lines in the picture, most of them in Braille. The top line names a sign of "
     "the zodiac: press the key of its first letter. Any other key, or Escape, goes back to the "
     "map with the square unsolved.";
+// From the second riddle on, the player has heard the rules once.
+constexpr const char* RiddleReminder =
+    "Riddle: the top line names a sign of the zodiac; press the key of its first letter.";
 constexpr const char* FinaleDescription =
     "Finale: the code is cracked and the power is back. Any key or a click ends the game.";
 constexpr const char* EmptyDescription = "Nothing to solve here. Any key goes back to the map.";
@@ -111,7 +115,8 @@ void TformMain::SayWhatIsShown() {
     Announce(all);
   } else if (PuzzleLevel >= 0 && PuzzleLevel < RiddleCount) {
     imgMain.SetAccessibleName("Riddle");
-    SetAccessibleDescription(RiddleDescription);
+    // The rules in full on the first riddle of the game, a reminder after that.
+    SetAccessibleDescription(std::exchange(rulesHeard_, true) ? RiddleReminder : RiddleDescription);
     // Short enough for the top line to fit on a 40-cell Braille display with it.
     Announce("Riddle " + std::to_string(PuzzleLevel + 1) + ", top line: " + lines[0]);
   } else {

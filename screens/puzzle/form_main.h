@@ -29,6 +29,8 @@ class TformMain : public formkit::Form {
  private:
   // The picture's words for a screen reader, the window's description, and the announcement.
   void SayWhatIsShown();
+
+  bool rulesHeard_ = false;  // a riddle's rules have been described once in full
 };
 
 extern TformMain* formMain;

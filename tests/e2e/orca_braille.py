@@ -181,6 +181,14 @@ def same_cells(line, wanted):
                for a, b in zip(line, wanted))
 
 
+# The screens' descriptions as spoken (speech-dispatcher says the punctuation): in full on a
+# screen's first showing, a reminder when the player comes back to it.
+MAP_RULES = "The code is a board of twelve squares"
+MAP_REMINDER = "Map. Any key but Escape opens the next square's riddle semi; Escape goes back"
+RIDDLE_RULES = "seven lines in the picture"
+RIDDLE_REMINDER = "Riddle colon: the top line names a sign of the zodiac semi; press the key"
+
+
 def play(p):
     x = p.player
     said, lines, _ = p.step("the welcome screen opens",
@@ -199,7 +207,7 @@ def play(p):
            spoken=["Tip 1 of 11 colon: Clear the 12 squares one at a time."],
            shown=["Tip 1 of 11: Clear the 12 squares one at a time."])
     p.step("Enter: the map", lambda: (x.press("Return"), x.wait_screen("map")),
-           spoken=["Dark Ormel frame", "Map.", "0 of 12 squares solved, 12 remain."],
+           spoken=["Dark Ormel frame", "Map.", MAP_RULES, "0 of 12 squares solved, 12 remain."],
            shown=["0 of 12 squares solved, 12 remain. Next: square 1"])
 
     tops = {}
@@ -208,7 +216,11 @@ def play(p):
         if level != 11:
             said, lines, _ = p.step(f"Space: riddle {level + 1}",
                                     lambda: (x.press("space"), x.wait_screen("riddle")),
-                                    spoken=["Dark Ormel frame", "seven lines in the picture", riddle])
+                                    spoken=["Dark Ormel frame", RIDDLE_RULES if level == 0
+                                            else RIDDLE_REMINDER, riddle])
+            if level > 0:
+                check(RIDDLE_RULES not in spoken_text(said),
+                      f"riddle {level + 1} reminds of the rules, not all of them again")
         # The top line as spoken, and the same cells on the display.
         found = re.search(riddle + r" colon: ([\u2800-\u28ff]+)", spoken_text(said))
         check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
@@ -229,7 +241,7 @@ def play(p):
                 p.step(f"{key} on riddle 12", lambda: x.press(key))
                 check(x.showing("riddle"), f"riddle 12 still open after {key}")
             said, _, _ = p.step("where-am-I on riddle 12", lambda: x.press("KP_Enter"),
-                                spoken=["Dark Ormel frame", "seven lines in the picture"])
+                                spoken=["Dark Ormel frame", RIDDLE_REMINDER])
             check("Could not find current location" not in spoken_text(said),
                   "Orca knows the active window on riddle 12")
         answer = xplay.ANSWERS[level]
@@ -238,8 +250,12 @@ def play(p):
                                     spoken=["Dark Ormel frame", "Riddle 12, top line"])
             continue
         result = f"Square {level + 1} solved"
-        p.step(f"{answer.upper()}: the map", lambda: (x.press(answer), x.wait_screen("map")),
-               spoken=["Dark Ormel frame", result], shown=[result])
+        said, _, _ = p.step(f"{answer.upper()}: the map",
+                            lambda: (x.press(answer), x.wait_screen("map")),
+                            spoken=["Dark Ormel frame", MAP_REMINDER, result], shown=[result])
+        # Back from a riddle: the result and the next square, not the map's whole description.
+        check(MAP_RULES not in spoken_text(said),
+              f"the map's description not spoken again after riddle {level + 1}")
     p.step("Space: the finale", lambda: (x.press("space"), x.wait_screen("finale")),
            spoken=["Dark Ormel frame", "Finale", "Well done! Power and colors successfully restored."],
            shown=["Well done! Power and colors successfully restored."])

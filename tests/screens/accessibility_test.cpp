@@ -260,7 +260,10 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
   // Level 0 once wrongly: nothing solved, and the map says so.
-  player.On(formMain, "level 0, wrongly", [] { ScriptedPlayer::Key(formMain, Qt::Key_B); });
+  player.On(formMain, "level 0, wrongly", [] {
+    EXPECT_TRUE(Description(Accessible(formMain)).startsWith("Riddle: seven lines in the picture"));
+    ScriptedPlayer::Key(formMain, Qt::Key_B);
+  });
   player.Then("not solved", [] {
     return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("Square 1 not solved", 0) == 0;
   }, Heard([] {
@@ -281,7 +284,9 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       EXPECT_EQ(riddle->textInterface()->characterCount(),
                 QString::fromStdString(formkit::Image::JoinLines(lines)).size());
       EXPECT_EQ(ReadLineByLine(riddle), std::vector<std::string>(lines.begin(), lines.end()));
-      EXPECT_TRUE(Description(Accessible(formMain)).startsWith("Riddle: seven lines"));
+      // The rules were told in full on the first showing; now a reminder.
+      EXPECT_EQ(Description(Accessible(formMain)),
+                "Riddle: the top line names a sign of the zodiac; press the key of its first letter.");
       EXPECT_EQ(LastSpoken(), "Riddle " + std::to_string(level + 1) + ", top line: " + lines[0]);
       ScriptedPlayer::Key(formMain, GameTest::LetterKey(char(*AnswerKey(level))));
     }));
@@ -293,6 +298,9 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       EXPECT_EQ(summary.rfind(std::to_string(level + 1) + " of 12 squares solved", 0), 0u) << summary;
       EXPECT_EQ(Text(Accessible(FormMap->imgMap)), DescribeBoard(MapBoard()));
       EXPECT_EQ(LastSpoken(), ResultSentence(level, true) + " " + summary);
+      // Back from a riddle, the window is only named again: the news is the result.
+      EXPECT_EQ(Description(Accessible(FormMap)),
+                "Map. Any key but Escape opens the next square's riddle; Escape goes back to the briefing.");
       if (level < RiddleCount - 1) ScriptedPlayer::Key(FormMap, Qt::Key_Space);
       else ScriptedPlayer::Click(FormMap->imgMap.Widget(), {50, 50});
     }));
