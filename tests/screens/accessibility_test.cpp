@@ -215,25 +215,28 @@ TEST_F(AccessibilityTest, WelcomeAndBriefingPicturesSayWhatTheyShow) {
 
   // Each tip replaces the words and is announced; tip 2 draws three lines, tip 12 is tip 1.
   player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  // The announcement comes once the briefing has the keyboard focus, which a window may get
+  // after its first key: each tip's words are checked once it has been made.
+  static std::size_t spokenBefore = 0;
   for (int tip = 1; tip <= TipCount + 1; ++tip) {
-    player.On(FormMess, "T for tip " + std::to_string(tip), [tip] {
-      const int shown = tip > TipCount ? 1 : tip;
-      const std::size_t spokenBefore = Spoken().size();
+    const int shown = tip > TipCount ? 1 : tip;
+    std::vector<std::string> drawn;
+    for (std::string_view line : TipTable[shown])
+      if (!line.empty()) drawn.emplace_back(line);
+    player.On(FormMess, "T for tip " + std::to_string(tip), [shown, drawn] {
+      spokenBefore = Spoken().size();
       ScriptedPlayer::Key(FormMess, Qt::Key_T);
       ASSERT_EQ(TipNumber, shown);
-      std::vector<std::string> drawn;
-      for (std::string_view line : TipTable[shown])
-        if (!line.empty()) drawn.emplace_back(line);
       QAccessibleInterface* message = Accessible(FormMess->imgMess);
       EXPECT_EQ(ReadLineByLine(message), drawn);
-      AfterQueued([spokenBefore, shown, drawn] {
-        EXPECT_EQ(Spoken().size(), spokenBefore + 1) << "one announcement per tip";
-        const std::string tipWords = "Tip " + std::to_string(shown) + " of 11: " + drawn[0];
-        ASSERT_FALSE(Spoken().empty());
-        EXPECT_EQ(LastSpoken().rfind(tipWords, 0), 0u) << LastSpoken();
-        EXPECT_EQ(Message(Notification(FormMess)).toStdString(), LastSpoken());
-      });
     });
+    player.Then("tip " + std::to_string(tip) + " announced", [] { return Spoken().size() > spokenBefore; },
+                Heard([shown, drawn] {
+      EXPECT_EQ(Spoken().size(), spokenBefore + 1) << "one announcement per tip";
+      const std::string tipWords = "Tip " + std::to_string(shown) + " of 11: " + drawn[0];
+      EXPECT_EQ(LastSpoken().rfind(tipWords, 0), 0u) << LastSpoken();
+      EXPECT_EQ(Message(Notification(FormMess)).toStdString(), LastSpoken());
+    }));
   }
   player.On(FormMess, "close", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
