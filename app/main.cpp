@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   formkit::Application& application = formkit::Application::Instance();
   if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(welcome->Widget());
   const int status = application.Run();
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+  if (formkit::CurrentDesktop() == formkit::Desktop::Wayland) {
     // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
     // shuts down, leaving the last screen on the desktop. The game keeps nothing to write
     // back, so it ends here; the compositor takes the window away with the connection.

@@ -8,6 +8,7 @@
 #include "formkit/key_queue.h"
 #include "formkit/qt_bridge.h"
 #include "formkit/shared_window.h"
+#include "formkit/window_strategy.h"
 
 namespace formkit {
 
@@ -74,18 +75,9 @@ void Application::Terminate() {
   QCoreApplication::exit(0);
 }
 
-void Application::ResetForTesting() {
-  mainForm_ = nullptr;
-  forms_.clear();
-  modalDepth_ = 0;
-  KeyQueue::Instance().Clear();
-  if (terminated_ && QCoreApplication::instance()) {
-    // An exit with no loop running stays pending until the next QCoreApplication::exec;
-    // until then every new loop returns at once. One empty exec clears it.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-  }
-  terminated_ = false;
+WindowMode Application::Windows() {
+  if (!windowMode_) windowMode_ = ModeFor(CurrentDesktop());
+  return *windowMode_;
 }
 
 }  // namespace formkit

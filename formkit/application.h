@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,13 @@ namespace formkit {
 
 // When set, only classes derived from Form, which build their own controls, may be created.
 extern bool RequireDerivedFormResource;
+
+// The desktop the program runs on, as Qt's platform plugin tells it. The one place that asks.
+enum class Desktop { X11, Wayland, Other };
+Desktop CurrentDesktop();
+
+enum class WindowMode;
+class KitTesting;
 
 class Application {
  public:
@@ -42,16 +50,15 @@ class Application {
   bool Terminated() const { return terminated_; }
 
   Form* MainForm() const { return mainForm_; }
-  const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
-  // How many modal loops are running right now.
+  // How many modal loops are running right now: the shared window waits for the last to end
+  // before it goes.
   int ModalDepth() const { return modalDepth_; }
-
-  // For tests only: forgets every form, the main form and the terminated state, so that
-  // the next test in the same process starts as a fresh program. Call with no loop running.
-  void ResetForTesting();
+  // How the forms' windows reach the desktop, chosen by the desktop when the first form is made.
+  WindowMode Windows();
 
  private:
   friend class Form;  // counts its modal loops
+  friend class KitTesting;
   Application() = default;
   void Adopt(std::unique_ptr<Form> form, bool derived);
 
@@ -61,6 +68,7 @@ class Application {
   Form* mainForm_ = nullptr;
   std::vector<std::unique_ptr<Form>> forms_;
   int modalDepth_ = 0;
+  std::optional<WindowMode> windowMode_;
 };
 
 }  // namespace formkit

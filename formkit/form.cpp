@@ -19,7 +19,7 @@
 #include "formkit/key_queue.h"
 #include "formkit/keys.h"
 #include "formkit/qt_bridge.h"
-#include "formkit/shared_window.h"
+#include "formkit/window_strategy.h"
 
 namespace formkit {
 
@@ -28,13 +28,11 @@ unsigned showings = 0;  // every showing of every form, counted
 std::vector<Form*> livingForms;
 }  // namespace
 
-Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>(*this)) {
+Form::Form(int clientWidth, int clientHeight)
+    : window_(std::make_unique<Window>(*this)), windows_(StrategyFor(Application::Instance().Windows())) {
   livingForms.push_back(this);
   InstallAccessibility();
-  if (FormsShareOneWindow()) {
-    shared_ = true;
-    SharedWindow::Instance().Adopt(*this);
-  }
+  windows_.Adopt(*this);
   window_->resize(clientWidth, clientHeight);
   window_->setAutoFillBackground(true);
   SetColor(color_);
@@ -45,26 +43,20 @@ Form::Form(int clientWidth, int clientHeight) : window_(std::make_unique<Window>
 
 Form::~Form() {
   livingForms.erase(std::remove(livingForms.begin(), livingForms.end(), this), livingForms.end());
-  if (shared_ && SharedWindow::Exists()) SharedWindow::Instance().Release(*this);
+  windows_.Release(*this);
 }
 
 void Form::Show() {
   QWidget* window = window_.get();
   if (!window->isVisible()) {
-    if (!shared_) PlaceOverMainForm();
+    windows_.Place(*this);
     // Before the window maps, so the handler's drawing is what appears first.
     if (auto handler = OnShow) handler();
     if (announcer_) announcer_->FormAboutToShow();
   }
   if (window->isHidden()) showing_ = ++showings;
   window->show();
-  if (shared_) {
-    SharedWindow::Instance().PageShown(*this);
-  } else {
-    window->raise();
-    window->activateWindow();
-    window->setFocus(Qt::ActiveWindowFocusReason);
-  }
+  windows_.BringToFront(*this);
   // A window the desktop has yet to activate gets the focus later (FocusEntered).
   if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
   KeyQueue::Instance().FormShown();
@@ -80,7 +72,7 @@ void Form::Hide() { HideWindow(); }
 
 void Form::HideWindow() {
   window_->hide();
-  if (shared_) SharedWindow::Instance().PageHidden();
+  windows_.Hidden(*this);
 }
 
 int Form::ShowModal() {
@@ -91,10 +83,9 @@ int Form::ShowModal() {
     return 0;
   }
   QWidget* window = window_.get();
-  // Qt takes a change of modality only from a hidden window. A page of the shared window
-  // needs none: it covers the pages below it, and the keys go to it alone.
+  // Qt takes a change of modality only from a hidden window.
   if (window->isVisible()) window->hide();
-  if (!shared_) window->setWindowModality(Qt::ApplicationModal);
+  windows_.SetModal(*this, true);
 
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -107,7 +98,7 @@ int Form::ShowModal() {
   modalLoop_ = nullptr;
 
   HideWindow();
-  if (!shared_) window->setWindowModality(Qt::NonModal);
+  windows_.SetModal(*this, false);
   return 0;
 }
 
@@ -126,8 +117,6 @@ void Form::Close() {
   HideWindow();
 }
 
-bool Form::IsModalLoopRunning() const { return modalLoop_ != nullptr; }
-
 std::string Form::Caption() const { return window_->windowTitle().toStdString(); }
 
 void Form::SetCaption(const std::string& caption) {
@@ -139,7 +128,7 @@ void Form::SetCaption(const std::string& caption) {
     QAccessibleEvent renamed(window_.get(), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
   }
-  if (shared_) SharedWindow::Instance().PageChanged(*this);
+  windows_.CaptionChanged(*this);
 }
 
 void Form::SetColor(ColorRef color) {
@@ -273,20 +262,13 @@ int Form::FrameFlags() const {
 
 void Form::ApplyWindowFlags() {
   QWidget* window = window_.get();
-  const bool wasVisible = window->isVisible();
-  // A page keeps being a child; the shared window wears the frame of the page on top.
-  if (!shared_) window->setWindowFlags(Qt::WindowFlags::fromInt(FrameFlags()));  // hides a visible window, shown again below
   if (borderStyle_ == BorderStyle::Sizeable) {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
     window->setFixedSize(window->size());
   }
-  if (shared_) {
-    SharedWindow::Instance().PageChanged(*this);
-    return;
-  }
-  if (wasVisible) window->show();
+  windows_.FrameChanged(*this);
 }
 
 void Form::KeyPressed(const QKeyEvent& event) {

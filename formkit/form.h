@@ -16,6 +16,7 @@ class QKeyEvent;
 namespace formkit {
 
 class Announcer;
+class WindowStrategy;
 
 class Form {
  public:
@@ -33,7 +34,6 @@ class Form {
   int ShowModal();
   // Ends this window's modal loop (and hides it); on the main window, ends the application.
   void Close();
-  bool IsModalLoopRunning() const;
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
@@ -86,6 +86,8 @@ class Form {
   friend class Application;
   friend class SharedWindow;
   friend class KeyQueue;
+  friend class KitTesting;
+  friend class OwnWindows;
   class Window;
   void HideWindow();
   bool HasKeyboardFocus() const;
@@ -104,8 +106,9 @@ class Form {
   std::unique_ptr<Window> window_;
   Announcer* announcer_ = nullptr;  // a child of the window, made by the first Announce
   std::string accessibleName_;
-  // A page of the one shared native window rather than a native window of its own (Wayland).
-  bool shared_ = false;
+  // A native window of its own, or a page of the one shared window: the application's
+  // choice when the form was made.
+  WindowStrategy& windows_;
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
   bool keyPreview_ = false;

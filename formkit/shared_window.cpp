@@ -14,24 +14,36 @@
 #include "formkit/application.h"
 #include "formkit/form.h"
 #include "formkit/key_queue.h"
+#include "formkit/window_strategy.h"
 
 namespace formkit {
 
 namespace {
-bool sharingForTests = false;
 QPointer<SharedWindow> instance;
+
+// Every form a page of the shared window: placed where the window is, fronted and modal by
+// being the page on top.
+class Pages final : public WindowStrategy {
+ public:
+  void Adopt(Form& form) override { SharedWindow::Instance().Adopt(form); }
+  void Release(Form& form) override {
+    if (SharedWindow::Exists()) SharedWindow::Instance().Release(form);
+  }
+  void Place(Form&) override {}
+  void BringToFront(Form& form) override { SharedWindow::Instance().PageShown(form); }
+  void Hidden(Form&) override { SharedWindow::Instance().PageHidden(); }
+  // A page needs no modality: it covers the pages below it, and the keys go to it alone.
+  void SetModal(Form&, bool) override {}
+  // A page keeps being a child; the shared window wears the frame of the page on top.
+  void FrameChanged(Form& form) override { SharedWindow::Instance().PageChanged(form); }
+  void CaptionChanged(Form& form) override { SharedWindow::Instance().PageChanged(form); }
+};
 }  // namespace
 
-bool FormsShareOneWindow() {
-  // On the desktops, X and Wayland alike. On X a screen of its own would also be a window of
-  // its own, and keys typed while one window unmaps and the next maps and takes the focus
-  // would reach neither.
-  const QString platform = QGuiApplication::platformName();
-  return sharingForTests || platform == QLatin1String("xcb") ||
-         platform.startsWith(QLatin1String("wayland"));
+WindowStrategy& SharedPages() {
+  static Pages pages;
+  return pages;
 }
-
-void ShareOneWindowForTesting(bool on) { sharingForTests = on; }
 
 SharedWindow& SharedWindow::Instance() {
   if (!instance) instance = new SharedWindow;

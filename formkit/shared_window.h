@@ -11,11 +11,6 @@ namespace formkit {
 
 class Form;
 
-// Whether forms created from now on share the one window: on X and Wayland, or when a test asks.
-bool FormsShareOneWindow();
-// For tests on other platforms: the shared window's behaviour without Wayland.
-void ShareOneWindowForTesting(bool on);
-
 class SharedWindow : public QWidget {
  public:
   // Created on first use; lives until DeleteInstance.

@@ -354,8 +354,8 @@ TEST_F(FormTest, CreateFormStoresTheReferenceBeforeOnCreateAndTheFirstIsMain) {
   EXPECT_TRUE(first->sawItself);
   EXPECT_TRUE(second->sawItself);
   EXPECT_EQ(App().MainForm(), first);
-  ASSERT_EQ(App().Forms().size(), 2u);
-  EXPECT_EQ(App().Forms()[1].get(), second);
+  ASSERT_EQ(KitTesting::Forms().size(), 2u);
+  EXPECT_EQ(KitTesting::Forms()[1].get(), second);
 }
 
 TEST_F(FormTest, PlainFormsAreRefusedWhenDerivedFormsAreRequired) {

@@ -18,12 +18,12 @@ namespace {
 class InputRoutingTest : public WindowTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    ShareOneWindowForTesting(GetParam());
+    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
     WindowTest::SetUp();
   }
   void TearDown() override {
     WindowTest::TearDown();
-    ShareOneWindowForTesting(false);
+    KitTesting::ChooseWindowMode(std::nullopt);
   }
 };
 
@@ -107,7 +107,7 @@ TEST_P(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
                                 "puzzle:66", "map:27", "briefing:27", "welcome:13",
                                 "briefing:27"}));
   EXPECT_TRUE(chain.welcome->Widget()->isVisible()) << "back on the first screen";
-  EXPECT_FALSE(chain.briefing->IsModalLoopRunning());
+  EXPECT_FALSE(KitTesting::IsModalLoopRunning(*chain.briefing));
 }
 
 // A held key: its first press acts; the platform's repeats act only on the same showing of

@@ -19,7 +19,7 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
     if (shows > 1) return;
     Later([&] {
       dialog.Hide();
-      trace.push_back(dialog.IsModalLoopRunning() ? "hidden, loop runs" : "hidden, loop gone");
+      trace.push_back(KitTesting::IsModalLoopRunning(dialog) ? "hidden, loop runs" : "hidden, loop gone");
       Later([&] {
         dialog.Show();  // visible again, same loop
         trace.push_back(dialog.Widget()->isVisible() ? "shown again" : "not shown");
@@ -32,7 +32,7 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
   trace.push_back("returned");
   EXPECT_EQ(trace, (Trace{"hidden, loop runs", "shown again", "depth 1", "returned"}));
   EXPECT_EQ(shows, 2);
-  EXPECT_FALSE(dialog.IsModalLoopRunning());
+  EXPECT_FALSE(KitTesting::IsModalLoopRunning(dialog));
   EXPECT_FALSE(dialog.Widget()->isVisible());
   EXPECT_EQ(App().ModalDepth(), 0);
 }

@@ -14,13 +14,14 @@
 
 #include "formkit/formkit.h"
 #include "formkit/shared_window.h"
+#include "formkit/testing.h"
 
 namespace formkit::test {
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { Application::Instance().ResetForTesting(); }
-  void TearDown() override { Application::Instance().ResetForTesting(); }
+  void SetUp() override { KitTesting::ResetApplication(); }
+  void TearDown() override { KitTesting::ResetApplication(); }
   Application& App() { return Application::Instance(); }
 };
 
@@ -28,12 +29,12 @@ class WindowTest : public ::testing::Test {
 class SharedWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    ShareOneWindowForTesting(true);
+    KitTesting::ChooseWindowMode(WindowMode::SharedWindow);
     WindowTest::SetUp();
   }
   void TearDown() override {
     WindowTest::TearDown();
-    ShareOneWindowForTesting(false);
+    KitTesting::ChooseWindowMode(std::nullopt);
   }
 };
 

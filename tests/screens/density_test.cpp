@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "formkit/testing.h"
 #include "formkit/formkit.h"
 #include "screens/map/form_map.h"
 #include "screens/shared/palette.h"
@@ -132,7 +133,7 @@ TEST_F(DensityTest, BadgeBarsStandEvenlyAtTheirOwnDensity) {
 
 // Formkit: a picture never hides a panel made before it; pictures lie under the panels.
 TEST(DensityStacking, APanelLiesOverAPictureThatReachesIntoIt) {
-  formkit::Application::Instance().ResetForTesting();
+  formkit::KitTesting::ResetApplication();
   formkit::Form form;
   formkit::Panel panel(form, "");
   panel.SetBounds(0, 40, 100, 40);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "formkit/testing.h"
 #include "formkit/formkit.h"
 
 class ScriptedPlayer {
@@ -50,13 +51,13 @@ class ScriptedPlayer {
   std::string NextStep() const { return steps_.empty() ? "" : steps_.front().name; }
 
   static bool OnlyVisible(formkit::Form* form) {
-    for (const auto& other : formkit::Application::Instance().Forms())
+    for (const auto& other : formkit::KitTesting::Forms())
       if (other->Widget()->isVisible() != (other.get() == form)) return false;
     return true;
   }
   static int VisibleCount() {
     int count = 0;
-    for (const auto& form : formkit::Application::Instance().Forms()) count += form->Widget()->isVisible();
+    for (const auto& form : formkit::KitTesting::Forms()) count += form->Widget()->isVisible();
     return count;
   }
 

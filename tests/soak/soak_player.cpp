@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "formkit/testing.h"
 #include "formkit/key_queue.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
@@ -112,7 +113,7 @@ void SoakPlayer::Tick() {
   bool between = keysWaiting;
   if (!between) {
     between = true;
-    for (const auto& form : App().Forms())
+    for (const auto& form : formkit::KitTesting::Forms())
       if (form->Widget()->isVisible()) between = false;
   }
   if (between && ++ticksWaited_ <= 1000) {
@@ -129,7 +130,7 @@ void SoakPlayer::Tick() {
     return;
   }
   formkit::Form* showing = nullptr;
-  for (const auto& form : App().Forms())
+  for (const auto& form : formkit::KitTesting::Forms())
     if (form->Widget()->isVisible()) showing = form.get();
   // Every event is checked at the next tick: by then the game has handled it completely,
   // including the end of a modal loop it closed (that loop returns before the next tick).
@@ -308,7 +309,7 @@ void SoakPlayer::Check(const std::string& when) {
   const int visible = ScriptedPlayer::VisibleCount();
   if (visible > 1) {
     std::string showing;
-    for (const auto& form : App().Forms())
+    for (const auto& form : formkit::KitTesting::Forms())
       if (form->Widget()->isVisible()) showing += (showing.empty() ? "" : ", ") + WindowName(form.get());
     return Fail(when, "more than one game window shows: " + showing);
   }
