@@ -160,11 +160,14 @@ bool SharedWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == native && event->type() == QEvent::WindowStateChange) {
     sized_ = native->windowStates() & kSized;
     if (sized_) {
-      // Not before the window has drawn itself at the size given (paintEvent): weston drops
-      // a request for the normal state that comes earlier, and later ends the connection.
+      // Not before the window has drawn itself at the size given (paintEvent, asked for
+      // here: it may have drawn before this event came): weston drops a request for the
+      // normal state that comes earlier, and later ends the connection.
       normalStateDue_ = true;
       QTimer::singleShot(0, this, [this] {
-        if (Form* form = Current(); form && size() == form->Widget()->size()) AskForNormalState();
+        Form* form = Current();
+        if (form && size() == form->Widget()->size()) AskForNormalState();
+        else update();
       });
     } else if (Form* form = Current()) {
       TakeOver(*form);
