@@ -93,7 +93,10 @@ Form* SharedWindow::Current() const {
 void SharedWindow::PageShown(Form& form) {
   form.Widget()->raise();
   TakeOver(form);
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    show();
+    KeepNormalState();
+  }
   // The native window keeps the compositor's keyboard focus across pages; within it, the
   // page on top takes the keys.
   raise();
@@ -128,13 +131,74 @@ void SharedWindow::TakeOver(Form& form) {
   const Qt::WindowFlags flags = Qt::WindowFlags::fromInt(form.FrameFlags());
   if (!isVisible() && windowFlags() != flags) setWindowFlags(flags);
   const QSize size = form.Widget()->size();
-  if (this->size() != size || minimumSize() != maximumSize()) setFixedSize(size);
+  // Maximised, the window has the compositor's size until it is put back.
+  if (!sized_ && (this->size() != size || minimumSize() != maximumSize())) setFixedSize(size);
   const QString caption = form.Widget()->windowTitle();
   if (windowTitle() != caption) {
     setWindowTitle(caption);
     // From the event loop: a caption set on the way out of the program needs no drawing.
     QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });
   }
+}
+
+namespace {
+constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+}
+
+void SharedWindow::KeepNormalState() {
+  // Every screen has one size, but Qt's own title bar (on Wayland) offers maximise even so,
+  // and a compositor may maximise the window anyway. The window then answers at the size it
+  // is given, as the protocol wants (weston ends the connection otherwise), asks to be back
+  // in its normal state, and takes its one size again once the compositor has put it back.
+  QWindow* native = windowHandle();
+  if (!native) return;
+  connect(native, &QWindow::windowStateChanged, this, &SharedWindow::AllowSizedState,
+          Qt::UniqueConnection);
+  native->removeEventFilter(this);
+  native->installEventFilter(this);
+}
+
+void SharedWindow::AllowSizedState() {
+  // Asked for here (the title bar's button) or by the compositor: the size it is about to
+  // give must be taken, so the window may have any size until the compositor's answer.
+  if (!(windowHandle()->windowStates() & kSized)) return;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+bool SharedWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The state the compositor has given the window.
+  QWindow* native = windowHandle();
+  if (watched == native && event->type() == QEvent::WindowStateChange) {
+    sized_ = native->windowStates() & kSized;
+    if (sized_) {
+      // Not before the window has drawn itself at the size given (paintEvent, asked for
+      // here: it may have drawn before this event came): weston drops a request for the
+      // normal state that comes earlier, and later ends the connection.
+      normalStateDue_ = true;
+      QTimer::singleShot(0, this, [this] {
+        Form* form = Current();
+        if (form && size() == form->Widget()->size()) AskForNormalState();
+        else update();
+      });
+    } else if (Form* form = Current()) {
+      TakeOver(*form);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SharedWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (normalStateDue_) QTimer::singleShot(0, this, [this] { AskForNormalState(); });
+}
+
+void SharedWindow::AskForNormalState() {
+  if (!normalStateDue_) return;
+  normalStateDue_ = false;
+  QWindow* native = windowHandle();
+  if (native && (native->windowStates() & kSized))
+    native->setWindowStates(native->windowStates() & ~kSized);
 }
 
 void SharedWindow::RedrawTitleBar() {

@@ -37,14 +37,22 @@ class SharedWindow : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   SharedWindow();
   void TakeOver(Form& form);
+  // Undoes a maximised or full-screen state, whoever asked for it.
+  void KeepNormalState();
+  void AllowSizedState();
+  void AskForNormalState();
   void RedrawTitleBar();
   void HideWhenEmpty();
 
   std::vector<Form*> forms_;
+  bool sized_ = false;           // the compositor has the window maximised or full-screen
+  bool normalStateDue_ = false;  // and the window is yet to ask to be put back
 };
 
 }  // namespace formkit

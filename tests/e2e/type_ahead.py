@@ -166,27 +166,27 @@ def double_click(case):
 def weston_burst(pace):
     def play(case):
         sys.path.insert(0, "wayland")
-        from weston import FIRST_WINDOW_DEADLINE, Weston
-        from play import Player
+        from compositors import Weston
+        from play import Desk
         with Weston("us") as weston:
-            player = Player(weston)
+            desk = None
             try:
-                player.reference_titles(["88"])
-                player.start()
-                player.wait_screen("welcome", FIRST_WINDOW_DEADLINE)
+                desk = Desk(weston, ["Dark Ormel", "88"])
+                desk.screen("welcome")
                 for key in BURST:
-                    player.key(key)
+                    weston.x.key(key)
                     if pace:
                         time.sleep(pace)
-                player.wait_screen("welcome")
-                player.key("x")
-                player.wait_title("88")
-                player.key("Escape")
-                player.wait_exit(0)
+                desk.screen("welcome")
+                desk.key("x", "88")
+                desk.player.press("Escape")
+                desk.player.wait_exit(0)
             except xplay.Failure as failure:
-                raise xplay.Failure(f"{failure}\n{player.report()}") from None
+                said = desk.game.said(1500) if desk else ""
+                raise xplay.Failure(f"{failure}\nthe game said: {said}") from None
             finally:
-                player.stop()
+                if desk is not None:
+                    desk.stop()
     return play
 
 

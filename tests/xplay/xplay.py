@@ -429,7 +429,7 @@ class Display:
 
     # Windows.
 
-    def _children(self, window):
+    def children(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()
         children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
         if not self.x11.XQueryTree(self.dpy, window, ctypes.byref(root), ctypes.byref(parent),
@@ -452,7 +452,7 @@ class Display:
         if self.property(window, "WM_STATE")[0] is not None:
             return window
         if depth:
-            for child in self._children(window):
+            for child in self.children(window):
                 found = self._client(child, depth - 1)
                 if found:
                     return found
@@ -470,7 +470,7 @@ class Display:
         that tells it runs, mapped off the screen."""
         found = []
         _, manager = self.property(self.root, "_NET_SUPPORTING_WM_CHECK")
-        for top in self._children(self.root):
+        for top in self.children(self.root):
             if manager and top in manager:
                 continue
             attributes = self._attributes(top)
@@ -489,7 +489,7 @@ class Display:
     def titled(self, title, window=None):
         """Every window, mapped or not, anywhere under window (the root), titled so."""
         found = []
-        for child in self._children(self.root if window is None else window):
+        for child in self.children(self.root if window is None else window):
             if self.title(child) == title:
                 found.append(child)
             found.extend(self.titled(title, child))
@@ -858,25 +858,51 @@ class Game:
 
 # --- a player -----------------------------------------------------------------------------
 
+class XView:
+    """The game's windows as the X server has them: its top-level windows, their titles and
+    the keyboard focus, and the screen's pixels."""
+
+    focus_by_hand = True  # the focus follows the pointer, or a window manager's clicks
+
+    def __init__(self, server):
+        self.x = server.display
+
+    def windows(self):
+        return self.x.windows()
+
+    def picture(self, x, y, width, height):
+        return self.x.picture(x, y, width, height)
+
+    def title(self, window):
+        return self.x.title(window.id)
+
+    def has_focus(self, window):
+        focus = self.x.input_focus()
+        return focus == window.id or focus in self.x.children(window.id)
+
+
 class Player:
     """Plays the game on its server: finds the game's window, tells the screens apart, reads
     the map, and presses keys, moves and clicks where a player would.
 
     Points are given in the 640x480 design's pixels; at a density of `scale` times 96 dpi
-    the windows are that much larger, and each point is taken that much further in."""
+    the windows are that much larger, and each point is taken that much further in. The
+    windows are the X server's, or those another `view` finds (a compositor's output: see
+    tests/e2e/wayland/compositors.py); keys and the pointer are always the X server's."""
 
-    def __init__(self, server, game, scale=1):
+    def __init__(self, server, game, scale=1, view=None):
         self.server, self.game = server, game
         self.x = server.display
+        self.view = view or XView(server)
         self.scale = scale
         self.window_size = self.at(*WINDOW_SIZE)
-        self.window = None      # the one visible game window, as found by the last wait_screen
+        self.window = None      # the one visible game window, as found by the last wait
         self.seen_a_screen = False
 
     # Accounts for failures.
 
     def report(self):
-        lines = [f"visible windows: {self.x.windows()}"]
+        lines = [f"visible windows: {self.view.windows()}"]
         said = self.game.said(1200).strip()
         if said:
             lines.append("the game said: " + said.replace("\n", "\n    "))
@@ -907,12 +933,13 @@ class Player:
         """The visible windows and, when there is exactly one, the colours at its
         SIGNATURE points."""
         self.server.log.read()
-        windows = self.x.windows()
+        windows = self.view.windows()
         if len(windows) != 1:
             return windows, None
         return windows, [self.pixel(px, py, windows[0]) for px, py in SIGNATURE]
 
-    def _showing(self, screen):
+    def showing(self, screen):
+        """Whether the one visible window shows that screen now."""
         if self.game.ended():
             self.fail(f"the game ended with status {self.game.status} while the {screen} "
                       "screen was awaited")
@@ -935,26 +962,27 @@ class Player:
             return f"{len(windows)} windows: {windows}"
         return f"{windows[0]} showing {screen_of(colours) or 'no known screen'}: {colours}"
 
+    def _await(self, condition, what, deadline, seen):
+        """A wait for a game window: the first one may take Qt's start-up."""
+        if deadline is None and not self.seen_a_screen:
+            deadline = STARTUP_DEADLINE
+        result = self.poll(condition, what, deadline, seen)
+        self.seen_a_screen = True
+        return result
+
     def wait_screen(self, screen, deadline=None):
         """Waits until exactly one game window is visible, 640x480 (times the scale), showing
         that screen; every window but the welcome one is titled Dark Ormel."""
-        if deadline is None and not self.seen_a_screen:
-            deadline = STARTUP_DEADLINE
         size = "x".join(map(str, self.window_size))
         titled = "" if screen == "welcome" else f", titled '{TITLE}'"
-        self.poll(lambda: self._showing(screen),
-                  f"exactly one visible {size} game window showing the {screen} screen{titled}",
-                  deadline, self._glance)
-        self.seen_a_screen = True
+        self._await(lambda: self.showing(screen),
+                    f"exactly one visible {size} game window showing the {screen} screen{titled}",
+                    deadline, self._glance)
         return self.window
-
-    def showing(self, screen):
-        """Whether the one visible window shows that screen now."""
-        return self._showing(screen)
 
     def game_windows(self):
         """The visible windows titled Dark Ormel."""
-        return [w for w in self.x.windows() if w.title == TITLE]
+        return [w for w in self.view.windows() if w.title == TITLE]
 
     def _painted(self, unlike):
         if self.game.ended():
@@ -966,7 +994,7 @@ class Player:
         if unlike is not None:
             # The screens share one window: the next one is there once its pixels are new and
             # have stayed the same for a while (a slow build draws a screen in several goes).
-            now = self.x.picture(window.x, window.y, window.width, window.height).rgb
+            now = self.view.picture(window.x, window.y, window.width, window.height).rgb
             if now == unlike.rgb:
                 return None
             if self._settling is None or self._settling[0] != now:
@@ -981,38 +1009,39 @@ class Player:
         """Waits until exactly one visible window titled Dark Ormel, of any size, is painted:
         its corner in a screen's colour; and, given the picture of the screen before, shows
         another picture than that one."""
-        if deadline is None and not self.seen_a_screen:
-            deadline = STARTUP_DEADLINE
         self._settling = None  # the new pixels, and since when they have been the same
-        window = self.poll(lambda: self._painted(unlike),
+        return self._await(lambda: self._painted(unlike),
                            f"{what}: one visible window titled '{TITLE}', painted aqua or pink"
                            + (", showing a new picture" if unlike is not None else ""),
                            deadline, lambda: self.game_windows())
-        self.seen_a_screen = True
-        return window
 
     def title(self, window=None):
-        return self.x.title((window or self.window).id)
+        return self.view.title(window or self.window)
 
     def wait_title(self, window, title):
-        self.poll(lambda: self.x.title(window.id) == title,
+        def titled():
+            if self.game.ended():
+                self.fail(f"the game ended with status {self.game.status} while the title "
+                          f"'{title}' was awaited")
+            return self.view.title(window) == title
+        self.poll(titled,
                   f"window 0x{window.id:x} to be titled '{title}'",
-                  seen=lambda: repr(self.x.title(window.id)))
+                  seen=lambda: repr(self.view.title(window)))
 
     def pixel(self, x, y, window=None):
         """The colour at a point of the current window (or of that window)."""
         w = window or self.window
         x, y = self.at(x, y)
-        return self.x.pixel(w.x + x, w.y + y)
+        return self.view.picture(w.x + x, w.y + y, 1, 1).pixel(0, 0)
 
     def region(self, x, y, width, height):
         (x, y), (width, height) = self.at(x, y), self.at(width, height)
-        return self.x.picture(self.window.x + x, self.window.y + y, width, height)
+        return self.view.picture(self.window.x + x, self.window.y + y, width, height)
 
     def client_area(self):
         """The whole inside of the current window, at whatever size it is."""
-        return self.x.picture(self.window.x, self.window.y, self.window.width,
-                              self.window.height)
+        return self.view.picture(self.window.x, self.window.y, self.window.width,
+                                 self.window.height)
 
     def picture_sum(self):
         """A checksum of the map's or puzzle's picture: riddles of different levels differ."""
@@ -1043,29 +1072,28 @@ class Player:
     def focus(self):
         """Gives the current window the keyboard focus. Without a window manager the focus
         follows the pointer, which rests on the window's top margin, where nothing reacts to
-        it; under one, a click on the title bar asks the manager for it."""
+        it; under one, a click on the title bar asks the manager for it. A compositor gives
+        it by itself."""
         w = self.window
+        if not self.view.focus_by_hand:
+            return
         if self.server.window_manager is None:
             self.move_to(320, 4)
             return
-        if self._has_focus(w):
+        if self.view.has_focus(w):
             return
         frame_top = self.x.origin(w.frame)[1]
         if frame_top >= w.y:
             self.fail(f"window {w} has no title bar to click")
         self.x.click(w.x + w.width // 2, (frame_top + w.y) // 2)
-        self.poll(lambda: self._has_focus(w), f"window {w} to take the keyboard focus",
+        self.poll(lambda: self.view.has_focus(w), f"window {w} to take the keyboard focus",
                   seen=lambda: f"focus on 0x{self.x.input_focus():x}")
-
-    def _has_focus(self, window):
-        focus = self.x.input_focus()
-        return focus == window.id or focus in self.x._children(window.id)
 
     def wait_focus(self):
         """Waits until the current window has the keyboard focus, as the game gives it to a
         window it shows."""
         w = self.window
-        self.poll(lambda: self._has_focus(w), f"window {w} to have the keyboard focus",
+        self.poll(lambda: self.view.has_focus(w), f"window {w} to have the keyboard focus",
                   seen=lambda: f"focus on 0x{self.x.input_focus():x}")
 
     def press(self, key, holding=()):

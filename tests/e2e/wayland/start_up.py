@@ -17,7 +17,7 @@ import socket
 import subprocess
 import unittest
 
-from weston import FIRST_WINDOW_DEADLINE, Weston
+from compositors import FIRST_WINDOW_DEADLINE, Weston
 from game_case import GameCase, game_binary, xplay
 
 SENTENCE = "Dark Ormel needs a graphical desktop, and no display could be opened.\n"
