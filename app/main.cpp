@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/display_probes.h"
 #include "app/start_up.h"
 #include "formkit/formkit.h"
 

@@ -5,7 +5,3 @@
 // formkit::Application::Instance().Run().
 void StartUp();
 
-// Picks the Qt platform whose display really opens, in Qt's own order, and sets
-// QT_QPA_PLATFORM to it, so that Qt neither aborts nor warns about a platform it cannot load.
-// False where no display can be opened. Call before the QApplication exists.
-bool DisplayAvailable();

@@ -1,9 +1,12 @@
 // Entry point of the window tests: one QApplication for the process, on Qt's offscreen
-// platform at the scale the binary was built for, whatever desktop session runs it.
+// platform at the scale factor ORMEL_TEST_SCALE_FACTOR asks for (1 when unset), whatever
+// desktop session runs it.
 //
-// A binary built with ORMEL_ONE_GAME_PER_PROCESS starts the game's windows once per process,
-// as the program does; run by hand with several tests selected, it runs each test in a
-// process of its own and sums up, so `chain_tests` works as it stands.
+// A binary whose tests start the game (window_tests::OneGamePerProcess) starts the game's
+// windows once per process, as the program does; run by hand with several tests selected,
+// it runs each test in a process of its own and sums up, so `screens_tests` works as it stands.
+#include "window_test_main.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,17 +19,18 @@
 
 namespace {
 
+bool oneGamePerProcess = false;
+
+// The desktop's own scaling is dropped: the test's factor is the only one.
 void PinEnvironment() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
                               "QT_FONT_DPI", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI"})
     qunsetenv(scaling);
-#ifdef ORMEL_TEST_SCALE_FACTOR
-  qputenv("QT_SCALE_FACTOR", ORMEL_TEST_SCALE_FACTOR);
-#endif
+  const QByteArray factor = qgetenv("ORMEL_TEST_SCALE_FACTOR");
+  if (!factor.isEmpty()) qputenv("QT_SCALE_FACTOR", factor);
 }
 
-#ifdef ORMEL_ONE_GAME_PER_PROCESS
 constexpr const char* kChildMark = "ORMEL_TEST_CHILD";
 
 // The full names of the tests the command line selects, as gtest lists them.
@@ -55,6 +59,9 @@ std::vector<std::string> SelectedTests(const std::string& self) {
 
 // Runs every selected test in a child process; false when there is at most one to run here.
 bool RunEachInItsOwnProcess(const std::string& self, int& status) {
+  // One test named in full, as CTest runs them: nothing to list.
+  const std::string filter = GTEST_FLAG_GET(filter);
+  if (filter.find_first_of("*?:-") == std::string::npos) return false;
   const std::vector<std::string> names = SelectedTests(self);
   if (names.size() <= 1) return false;
   std::vector<std::string> failed;
@@ -69,19 +76,26 @@ bool RunEachInItsOwnProcess(const std::string& self, int& status) {
   status = failed.empty() ? 0 : 1;
   return true;
 }
-#endif
 
 }  // namespace
+
+namespace window_tests {
+
+bool OneGamePerProcess() {
+  oneGamePerProcess = true;
+  return true;
+}
+
+}  // namespace window_tests
 
 int main(int argc, char** argv) {
   PinEnvironment();
   ::testing::InitGoogleTest(&argc, argv);
   // Test discovery only lists names: no display needed.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-#ifdef ORMEL_ONE_GAME_PER_PROCESS
   int status = 0;
-  if (!qEnvironmentVariableIsSet(kChildMark) && RunEachInItsOwnProcess(argv[0], status)) return status;
-#endif
+  if (oneGamePerProcess && !qEnvironmentVariableIsSet(kChildMark) && RunEachInItsOwnProcess(argv[0], status))
+    return status;
   QApplication qtApplication(argc, argv);
   formkit::Application::Instance().Initialize();
   return RUN_ALL_TESTS();

@@ -52,14 +52,14 @@ const std::array<Text, 12> kTips = {{
 // centred in "Courier New" at 32 points, black, the first 24 pixels down and the others one
 // line height apart.
 QImage ExpectedTextArea(const Text& lines) {
-  return ReferencePicture(616, 240, [&lines](formkit::DrawingCanvas& canvas) {
-    canvas.Brush().SetColor(0xFFFFFF);
-    canvas.Rectangle(0, 0, 616, 240);
-    canvas.Font().SetName("Courier New");
-    canvas.Font().SetSize(32);
-    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
-    const int h = canvas.TextHeight("and colors.");
-    for (int k = 0; k < 4; ++k) canvas.TextOut(CentredIn(616, canvas.TextWidth(lines[k])), 24 + k * h, lines[k]);
+  return ReferencePicture(616, 240, [&lines](Reference& picture) {
+    picture.FramedBox(0, 0, 616, 240, Qt::white);
+    const QFont font = FontOf("Courier New", 32);
+    const int h = picture.CellHeight(font);
+    for (int k = 0; k < 4; ++k) {
+      const QString line = QString::fromUtf8(lines[k]);
+      picture.Text(CentredIn(616, picture.TextWidth(font, line)), 24 + k * h, font, Qt::black, line);
+    }
   });
 }
 

@@ -36,29 +36,27 @@ const std::array<const char*, 12> kFragments = {"Po", "w", "e", "r", "", "i", "s
 // black when locked; grid lines between the cells; each solved square's fragment centred in
 // its cell in "Courier New" at 60 points.
 QImage ExpectedMap(int solved) {
-  return ReferencePicture(616, 456, [solved](formkit::DrawingCanvas& canvas) {
+  return ReferencePicture(616, 456, [solved](Reference& picture) {
     constexpr int kCol = 154, kRow = 152, kInset = 12;
     const auto level = [](int c, int r) { return r * 4 + c; };
-    canvas.Brush().SetColor(0xFFFFFF);
-    canvas.Rectangle(0, 0, 616, 456);
+    const QColor white = Qt::white, pink(255, 128, 255), black = Qt::black;
+    picture.FramedBox(0, 0, 616, 456, white);
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 3; ++r) {
         const int n = level(c, r);
         const bool open = n == solved || (c > 0 && level(c - 1, r) < solved) || (r > 0 && level(c, r - 1) < solved);
-        canvas.Brush().SetColor(n < solved ? 0xFFFFFF : open ? 0xFF80FF : 0x000000);
-        canvas.Rectangle(c * kCol + kInset, r * kRow + kInset, (c + 1) * kCol - kInset, (r + 1) * kRow - kInset);
+        picture.FramedBox(c * kCol + kInset, r * kRow + kInset, (c + 1) * kCol - kInset, (r + 1) * kRow - kInset,
+                          n < solved ? white : open ? pink : black);
       }
-    for (int j = 1; j <= 3; ++j) canvas.Line(j * kCol, 0, j * kCol, 456);
-    for (int k = 1; k <= 2; ++k) canvas.Line(0, k * kRow, 616, k * kRow);
-    canvas.Font().SetName("Courier New");
-    canvas.Font().SetSize(60);
-    canvas.Font().SetColor(0x000000);
-    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    // Grid lines between the cells, from edge to edge of the picture.
+    for (int j = 1; j <= 3; ++j) picture.LineBetween({j * kCol, 0}, {j * kCol, 455});
+    for (int k = 1; k <= 2; ++k) picture.LineBetween({0, k * kRow}, {615, k * kRow});
+    const QFont font = FontOf("Courier New", 60);
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 3; ++r)
-        if (const char* text = kFragments[level(c, r)]; level(c, r) < solved) {
-          canvas.TextOut(c * kCol + CentredIn(kCol, canvas.TextWidth(text)),
-                         r * kRow + CentredIn(kRow, canvas.TextHeight(text)), text);
+        if (const QString text = QString::fromUtf8(kFragments[level(c, r)]); level(c, r) < solved) {
+          picture.Text(c * kCol + CentredIn(kCol, picture.TextWidth(font, text)),
+                       r * kRow + CentredIn(kRow, picture.CellHeight(font)), font, black, text);
         }
   });
 }
@@ -69,20 +67,16 @@ QImage ExpectedMap(int solved) {
 // keeps its place when the lines above it are empty. Riddles are white; the finale's lines
 // are blue, green, red, blue, green, red, blue.
 QImage ExpectedPuzzle(std::int32_t level) {
-  return ReferencePicture(616, 456, [level](formkit::DrawingCanvas& canvas) {
+  return ReferencePicture(616, 456, [level](Reference& picture) {
     const bool finale = level == 13;
-    canvas.Brush().SetColor(finale ? 0xFFFFFF : 0x000000);
-    canvas.Rectangle(0, 0, 616, 456);
-    canvas.Font().SetName("Courier New");
-    canvas.Font().SetSize(32);
-    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
+    picture.FramedBox(0, 0, 616, 456, finale ? Qt::white : Qt::black);
+    const QFont font = FontOf("Courier New", 32);
     const PuzzleText& lines = PuzzleLines(level);
-    const int h = canvas.TextHeight(lines[0]);
-    const formkit::ColorRef finaleInks[] = {0xFF0000, 0x008000, 0x0000FF};
-    for (int n = 1; n <= 7; ++n) {
-      canvas.Font().SetColor(finale ? finaleInks[(n - 1) % 3] : 0xFFFFFF);
-      canvas.TextOut(24, n * 12 + (n - 1) * h, lines[n - 1]);
-    }
+    const int h = picture.CellHeight(font);
+    const QColor finaleInks[] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(255, 0, 0)};
+    for (int n = 1; n <= 7; ++n)
+      picture.Text(24, n * 12 + (n - 1) * h, font, finale ? finaleInks[(n - 1) % 3] : Qt::white,
+                   QString::fromStdString(lines[n - 1]));
   });
 }
 }  // namespace

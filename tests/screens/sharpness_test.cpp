@@ -7,7 +7,9 @@
 
 #include "screens/shared/palette.h"
 
-TEST_F(GameTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
+class SharpnessTest : public GameTest {};
+
+TEST_F(SharpnessTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   // The map was drawn at start-up, before its window was ever shown.
   ASSERT_FALSE(FormMap->Widget()->isVisible());
   const QImage& map = FormMap->imgMap.Canvas().Bitmap();
@@ -42,7 +44,7 @@ TEST_F(GameTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   PlayToTheEnd();
 }
 
-TEST_F(GameTest, TextIsDrawnAtTheSameLogicalSizeOnADenserDisplay) {
+TEST_F(SharpnessTest, TextIsDrawnAtTheSameLogicalSizeOnADenserDisplay) {
   // 32 points at 96 pixels per inch, whatever the display: the same layout at twice the pixels.
   const std::string title = "Dark Ormel";
   formkit::DrawingCanvas& canvas = formWelcome->imgMess.Canvas();

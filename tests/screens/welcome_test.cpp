@@ -107,13 +107,10 @@ TEST_F(WelcomeTest, TitleIsDarkOrmelCentredInBlackInsideAFramedWhiteImage) {
   EXPECT_EQ(Find(title, QRect(497, 1, 1, 103), Ink).count, 0);
 
   // Exactly "Dark Ormel" in "Courier New" at 32 points, black, centred, its cell 24 pixels down.
-  const QImage expected = ReferencePicture(499, 105, [](formkit::DrawingCanvas& canvas) {
-    canvas.Brush().SetColor(0xFFFFFF);
-    canvas.Rectangle(0, 0, 499, 105);
-    canvas.Font().SetName("Courier New");
-    canvas.Font().SetSize(32);
-    canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
-    canvas.TextOut(CentredIn(499, canvas.TextWidth("Dark Ormel")), 24, "Dark Ormel");
+  const QImage expected = ReferencePicture(499, 105, [](Reference& picture) {
+    picture.FramedBox(0, 0, 499, 105, Qt::white);
+    const QFont font = FontOf("Courier New", 32);
+    picture.Text(CentredIn(499, picture.TextWidth(font, "Dark Ormel")), 24, font, Qt::black, "Dark Ormel");
   });
   EXPECT_EQ(DifferingPixels(title, expected), 0);
   const int h = formWelcome->imgMess.Canvas().TextHeight("Dark Ormel");
