@@ -25,6 +25,7 @@ from game_case import xplay  # noqa: E402
 OUTPUT = (1024, 768)
 FIRST_WINDOW_DEADLINE = xplay.STARTUP_DEADLINE
 SHIFTS = (-2, -1, 0, 1, 2)  # pixels a title may sit off its reference drawing
+CARD_COLOURS = ((0, 0, 255), (0, 0, 128), (0, 255, 0), (0, 128, 0))  # the title card's stages
 
 
 class Compositor:
@@ -368,22 +369,27 @@ class CompositorView:
         return picture.crop(origin[0] + x, origin[1] + y, width, height).rgb
 
     def learn_titles(self, card_binary, titles):
-        """Shows each title on a title card and keeps its title bar's pixels. The card is
-        green at 640x480 with the title drawn for the first time, then, after a key, dark
-        green at 640x478 with the title drawn again (Qt draws it a pixel or two off then)."""
+        """Shows each title on a title card and keeps its title bar's pixels. The card turns
+        navy once the compositor has made it active; a key then has it show the title, drawn
+        for the first time, in green at 640x480; another key, drawn again (Qt draws it a pixel
+        or two off then), in dark green at 640x478. The title changes only once the card is
+        active and mapped, so no drawing of the compositor's making comes in between."""
         for title in titles:
             card = WaylandClient(card_binary, self.compositor, [title])
             try:
+                xplay.poll(lambda: self._box((0, 0, 128), (640, 480)),
+                           f"the title card '{title}' to be active", FIRST_WINDOW_DEADLINE,
+                           seen=card.said)
                 drawings = []
                 for colour, size in (((0, 255, 0), (640, 480)), ((0, 128, 0), (640, 478))):
+                    self.compositor.key(65)  # space: on to the next drawing
                     box = xplay.poll(lambda: self._box(colour, size),
                                      f"the title card '{title}' to show {colour}",
-                                     FIRST_WINDOW_DEADLINE, seen=card.said)
+                                     seen=card.said)
                     drawings.append(self._strip(self.compositor.picture(), box[:2]))
-                    self.compositor.key(65)  # space: on to the next drawing
             finally:
                 card.stop()
-            xplay.poll(lambda: not self._box((0, 255, 0)) and not self._box((0, 128, 0)),
+            xplay.poll(lambda: not any(self._box(colour) for colour in CARD_COLOURS),
                        f"the title card '{title}' to go")
             self.titles[title] = drawings
         for a in titles:
