@@ -1,10 +1,14 @@
 // The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
 // Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
-// texts are sized at the layout's density.
+// texts are sized at the layout's density. Drawing is put off until the pixels are wanted
+// (the picture is painted, or read), so that a picture of a window not yet shown costs
+// nothing at start-up, and what a later drawing covers whole is never drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formkit/font_settings.h"
 #include "formkit/types.h"
@@ -12,6 +16,7 @@
 class QFont;
 class QImage;
 class QPaintDevice;
+class QPainter;
 
 namespace formkit {
 
@@ -50,8 +55,8 @@ class DrawingCanvas {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // The bitmap in device pixels, with the picture factor as its device pixel ratio (for
-  // tests and screenshots).
+  // The bitmap in device pixels, with the picture factor as its device pixel ratio, with
+  // everything drawn so far on it.
   const QImage& Bitmap() const;
 
  private:
@@ -59,10 +64,18 @@ class DrawingCanvas {
   DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
+  // Queues one drawing step; one that covers the whole bitmap in an opaque colour makes
+  // the steps before it (and the first white) moot.
+  void Draw(std::function<void(QPainter&)> step, bool coversAll);
+  bool CoversAll(int x1, int y1, int x2, int y2) const;
   void Changed();
 
   Image& owner_;
   std::unique_ptr<QImage> bitmap_;
+  // Whether the bitmap still waits for its first white, and the steps drawn since the
+  // pixels were last wanted, in order.
+  mutable bool blank_ = false;
+  mutable std::vector<std::function<void(QPainter&)>> pending_;
   // Where there is no bitmap (an image of no size), fonts are measured on this one.
   std::unique_ptr<QImage> reference_;
   BrushSettings brush_;
