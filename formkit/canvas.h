@@ -2,7 +2,8 @@
 // Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
 // texts are sized at the layout's density. Drawing is put off until the pixels are wanted
 // (the picture is painted, or read), so that a picture of a window not yet shown costs
-// nothing at start-up, and what a later drawing covers whole is never drawn.
+// nothing at start-up, what a later drawing covers whole is never drawn, and a picture drawn
+// over again exactly as it stands (a riddle shown once more) is left as it is.
 #pragma once
 
 #include <functional>
@@ -64,9 +65,12 @@ class DrawingCanvas {
   DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
+  // What one drawing step draws, all that its pixels depend on: two equal steps on the same
+  // pixels give the same pixels.
+  struct Step;
   // Queues one drawing step; one that covers the whole bitmap in an opaque colour makes
   // the steps before it (and the first white) moot.
-  void Draw(std::function<void(QPainter&)> step, bool coversAll);
+  void Draw(Step what, std::function<void(QPainter&)> step, bool coversAll);
   bool CoversAll(int x1, int y1, int x2, int y2) const;
   void Changed();
 
@@ -76,6 +80,10 @@ class DrawingCanvas {
   // pixels were last wanted, in order.
   mutable bool blank_ = false;
   mutable std::vector<std::function<void(QPainter&)>> pending_;
+  // The steps waiting, and the steps that made the pixels as they stand, each list from the
+  // last drawing that covers the whole picture on (when pendingCovers_).
+  mutable std::vector<Step> pendingSteps_, drawnSteps_;
+  mutable bool pendingCovers_ = false;
   // Where there is no bitmap (an image of no size), fonts are measured on this one.
   std::unique_ptr<QImage> reference_;
   BrushSettings brush_;
