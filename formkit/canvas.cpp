@@ -34,6 +34,16 @@ bool PaintOn(QImage& bitmap, Draw&& draw) {
 
 }  // namespace
 
+struct DrawingCanvas::Step {
+  char kind = 0;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  QRgb colour = 0, ink = 0;
+  bool solid = false;
+  QFont font = QFont();
+  QString text = QString();
+  bool operator==(const Step&) const = default;
+};
+
 void BrushSettings::SetColor(ColorRef color) {
   color_ = color;
   style_ = BrushStyle::Solid;
@@ -52,7 +62,9 @@ DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, int pictureFac
   bitmap_->setDevicePixelRatio(pictureFactor);
   bitmap_->setDotsPerMeterX(dotsPerMeter);
   bitmap_->setDotsPerMeterY(dotsPerMeter);
-  bitmap_->fill(Qt::white);
+  blank_ = true;  // white, once its pixels are wanted
+  pendingCovers_ = true;
+  pendingSteps_ = {Step{.kind = 'W'}};
 }
 
 const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
@@ -61,14 +73,48 @@ const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
 
 DrawingCanvas::~DrawingCanvas() = default;
 
-const QImage& DrawingCanvas::Bitmap() const { return *bitmap_; }
+const QImage& DrawingCanvas::Bitmap() const {
+  // From a whole cover on, the same steps as those that made the pixels make them again.
+  const bool same = pendingCovers_ && pendingSteps_ == drawnSteps_;
+  if (!same) {
+    if (blank_) bitmap_->fill(Qt::white);
+    // Each step on a painter of its own, as if drawn at once.
+    for (auto& step : pending_) PaintOn(*bitmap_, step);
+    if (pendingCovers_) drawnSteps_.clear();
+    drawnSteps_.insert(drawnSteps_.end(), pendingSteps_.begin(), pendingSteps_.end());
+  }
+  blank_ = pendingCovers_ = false;
+  pending_.clear();
+  pendingSteps_.clear();
+  return *bitmap_;
+}
+
+void DrawingCanvas::Draw(Step what, std::function<void(QPainter&)> step, bool coversAll) {
+  if (bitmap_->isNull()) return;
+  if (coversAll) {
+    blank_ = false;
+    pendingCovers_ = true;
+    pending_.clear();
+    pendingSteps_.clear();
+  }
+  pending_.push_back(std::move(step));
+  pendingSteps_.push_back(std::move(what));
+  Changed();
+}
+
+bool DrawingCanvas::CoversAll(int x1, int y1, int x2, int y2) const {
+  // Colours are opaque; the bitmap's own size is in device pixels.
+  const int factor = int(bitmap_->devicePixelRatio());
+  return x1 <= 0 && y1 <= 0 && x2 * factor >= bitmap_->width() && y2 * factor >= bitmap_->height();
+}
 
 void DrawingCanvas::FillRect(int x1, int y1, int x2, int y2) {
   // A clear brush paints nothing, as a hollow brush does.
   if (brush_.Style() == BrushStyle::Clear || x2 <= x1 || y2 <= y1) return;
   const QColor colour = ToQColor(brush_.Color());
-  if (PaintOn(*bitmap_, [&](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); }))
-    Changed();
+  Draw({.kind = 'F', .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour.rgba()},
+       [=](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); },
+       CoversAll(x1, y1, x2, y2));
 }
 
 void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -79,19 +125,19 @@ void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int h = y2 - y1;
   const bool fill = brush_.Style() == BrushStyle::Solid;
   const QColor colour = ToQColor(brush_.Color());
-  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
+  Draw({.kind = 'R', .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour.rgba(), .solid = fill},
+       [=](QPainter& p) {
     if (fill) p.fillRect(QRect(x1, y1, w, h), colour);
     p.fillRect(QRect(x1, y1, w, 1), kPen);
     p.fillRect(QRect(x1, y2 - 1, w, 1), kPen);
     p.fillRect(QRect(x1, y1, 1, h), kPen);
     p.fillRect(QRect(x2 - 1, y1, 1, h), kPen);
-  });
-  if (painted) Changed();
+  }, fill && CoversAll(x1, y1, x2, y2));
 }
 
 void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
   if (x1 == x2 && y1 == y2) return;  // the end point is excluded, so nothing is left
-  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
+  Draw({.kind = 'L', .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2}, [=](QPainter& p) {
     if (y1 == y2) {  // straight lines in one piece
       p.fillRect(QRect(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1), kPen);
       return;
@@ -118,8 +164,7 @@ void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
         y += sy;
       }
     }
-  });
-  if (painted) Changed();
+  }, false);
 }
 
 void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
@@ -128,15 +173,17 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
   const QColor ink = ToQColor(font_.Color());
   const bool solid = brush_.Style() == BrushStyle::Solid;
   const QColor background = ToQColor(brush_.Color());
-  const bool painted = PaintOn(*bitmap_, [&](QPainter& p) {
+  const QImage* bitmap = bitmap_.get();
+  Draw({.kind = 'T', .x1 = x, .y1 = y, .colour = background.rgba(), .ink = ink.rgba(), .solid = solid,
+        .font = font, .text = string},
+       [=](QPainter& p) {
     // Measured on the bitmap itself, so cell and letters agree at its dpi.
-    const QFontMetrics metrics(font, bitmap_.get());
+    const QFontMetrics metrics(font, bitmap);
     if (solid) p.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), background);
     p.setFont(font);
     p.setPen(ink);
     p.drawText(QPoint(x, y + metrics.ascent()), string);
-  });
-  if (painted) Changed();
+  }, false);
 }
 
 int DrawingCanvas::TextWidth(const std::string& text) const {

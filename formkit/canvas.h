@@ -1,10 +1,15 @@
 // The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
 // Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
-// texts are sized at the layout's density.
+// texts are sized at the layout's density. Drawing is put off until the pixels are wanted
+// (the picture is painted, or read), so that a picture of a window not yet shown costs
+// nothing at start-up, what a later drawing covers whole is never drawn, and a picture drawn
+// over again exactly as it stands (a riddle shown once more) is left as it is.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formkit/font_settings.h"
 #include "formkit/types.h"
@@ -12,6 +17,7 @@
 class QFont;
 class QImage;
 class QPaintDevice;
+class QPainter;
 
 namespace formkit {
 
@@ -50,8 +56,8 @@ class DrawingCanvas {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // The bitmap in device pixels, with the picture factor as its device pixel ratio (for
-  // tests and screenshots).
+  // The bitmap in device pixels, with the picture factor as its device pixel ratio, with
+  // everything drawn so far on it.
   const QImage& Bitmap() const;
 
  private:
@@ -59,10 +65,25 @@ class DrawingCanvas {
   DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
+  // What one drawing step draws, all that its pixels depend on: two equal steps on the same
+  // pixels give the same pixels.
+  struct Step;
+  // Queues one drawing step; one that covers the whole bitmap in an opaque colour makes
+  // the steps before it (and the first white) moot.
+  void Draw(Step what, std::function<void(QPainter&)> step, bool coversAll);
+  bool CoversAll(int x1, int y1, int x2, int y2) const;
   void Changed();
 
   Image& owner_;
   std::unique_ptr<QImage> bitmap_;
+  // Whether the bitmap still waits for its first white, and the steps drawn since the
+  // pixels were last wanted, in order.
+  mutable bool blank_ = false;
+  mutable std::vector<std::function<void(QPainter&)>> pending_;
+  // The steps waiting, and the steps that made the pixels as they stand, each list from the
+  // last drawing that covers the whole picture on (when pendingCovers_).
+  mutable std::vector<Step> pendingSteps_, drawnSteps_;
+  mutable bool pendingCovers_ = false;
   // Where there is no bitmap (an image of no size), fonts are measured on this one.
   std::unique_ptr<QImage> reference_;
   BrushSettings brush_;

@@ -144,6 +144,39 @@ TEST_F(CanvasTest, LineToItselfDrawsNothing) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(Bitmap().pixelColor(x, y), kWhite);
 }
 
+// A picture drawn over again after it has been shown: whatever the new drawing leaves out of
+// the old one, and whatever it adds, shows; drawing it again as it stands changes nothing.
+TEST_F(CanvasTest, EachDrawingAfterAShowingShowsAsDrawn) {
+  DrawingCanvas& canvas = CanvasOf(10, 4);
+  // Covers the picture in white, then fills one column of a colour.
+  const auto draw = [&](int column, ColorRef colour) {
+    canvas.Brush().SetColor(0xFFFFFF);
+    canvas.Rectangle(0, 0, 10, 4);
+    canvas.Brush().SetColor(colour);
+    canvas.FillRect(column, 1, column + 1, 3);
+  };
+  const QColor red(255, 0, 0), blue(0, 0, 255);
+  struct Showing {
+    int column;
+    ColorRef colour;
+    QColor expected;
+  };
+  const Showing showings[] = {{2, 0x0000FF, red}, {2, 0x0000FF, red}, {5, 0x0000FF, red},
+                              {5, 0xFF0000, blue}, {2, 0x0000FF, red}, {2, 0x0000FF, red}};
+  for (const Showing& s : showings) {
+    draw(s.column, s.colour);
+    for (int x = 1; x < 9; ++x)
+      ASSERT_EQ(Bitmap().pixelColor(x, 2), x == s.column ? s.expected : kWhite)
+          << "column " << s.column << ", pixel " << x;
+  }
+  // A step added after the pixels were read lands on them, though what came before is the same.
+  draw(2, 0x0000FF);
+  ASSERT_EQ(Bitmap().pixelColor(2, 2), red);
+  canvas.FillRect(7, 1, 8, 3);
+  EXPECT_EQ(Bitmap().pixelColor(7, 2), red);
+  EXPECT_EQ(Bitmap().pixelColor(2, 2), red);
+}
+
 // How near a pixel is to a colour, channel by channel.
 int Distance(QColor a, QColor b) {
   return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
