@@ -14,6 +14,13 @@ namespace formkit {
 
 bool RequireDerivedFormResource = false;
 
+Desktop CurrentDesktop() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb")) return Desktop::X11;
+  if (platform.startsWith(QLatin1String("wayland"))) return Desktop::Wayland;
+  return Desktop::Other;
+}
+
 Application& Application::Instance() {
   static Application application;
   // The forms' widgets must go while Qt is still there, not with this static at exit.

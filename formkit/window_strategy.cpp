@@ -1,7 +1,6 @@
 // A native window per form, and the choice between that and one shared window.
 #include "formkit/window_strategy.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include "formkit/application.h"
@@ -35,13 +34,6 @@ class OwnWindows final : public WindowStrategy {
   }
   void CaptionChanged(Form&) override {}
 };
-
-Desktop CurrentDesktop() {
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("xcb")) return Desktop::X11;
-  if (platform.startsWith(QLatin1String("wayland"))) return Desktop::Wayland;
-  return Desktop::Other;
-}
 
 WindowMode ModeFor(Desktop desktop) {
   return desktop == Desktop::Other ? WindowMode::OwnWindows : WindowMode::SharedWindow;
