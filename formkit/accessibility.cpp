@@ -2,6 +2,7 @@
 #include "formkit/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <algorithm>
 
 #include "formkit/announcer.h"
@@ -81,10 +82,20 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   // Visible unless hidden itself, whether or not its window is on screen yet: a screen reader
   // keeps the state it first read, and takes only "showing" from the events that follow; a
   // picture first read while its window was away would stay invisible to it for good.
+  // A picture that holds the reading is a read-only text, focused whenever its window has
+  // the keyboard focus (which itself stays with the window).
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.invisible = widget()->isHidden();
+    if (Owner().HoldsReading()) {
+      state.focusable = true;
+      state.readOnly = true;
+      state.focused = widget()->isVisible() && widget()->parentWidget()->hasFocus();
+    }
     return state;
+  }
+  QAccessible::Role role() const override {
+    return Owner().HoldsReading() ? QAccessible::Paragraph : QAccessible::Graphic;
   }
 
   QString text(int startOffset, int endOffset) const override {
@@ -152,7 +163,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return std::min(cursor_, characterCount()); }
+  // A picture holding the reading is always read from its top line.
+  int cursorPosition() const override {
+    return Owner().HoldsReading() ? 0 : std::min(cursor_, characterCount());
+  }
   void setCursorPosition(int position) override { cursor_ = std::clamp(position, 0, characterCount()); }
   // Where the letters stand is the drawing's business, not the kit's: each line gets an equal
   // band of the picture, top to bottom, and its characters equal parts of the band, so that a
@@ -175,13 +189,17 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
+  // Plain text throughout: one run without attributes. (A run of no length at each offset
+  // has Orca drop a line's last letter when it speaks the line.)
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
     return {};
   }
 
  private:
-  QString Content() const { return ToQString(static_cast<ImageWidget*>(widget())->Owner().AccessibleText()); }
+  Image& Owner() const { return static_cast<ImageWidget*>(widget())->Owner(); }
+  QString Content() const { return ToQString(Owner().AccessibleText()); }
 
   static void LineAround(const QString& all, int offset, int* start, int* end) {
     *start = offset == 0 ? 0 : int(all.lastIndexOf(u'\n', offset - 1)) + 1;
@@ -236,6 +254,25 @@ void InstallAccessibility() {
     return true;
   }();
   (void)installed;
+}
+
+void FocusReadingPicture(QWidget* window) {
+  // Once, however many times the window is told it has the focus in one turn of the loop.
+  static const char* const pending = "formkitReadingFocusPending";
+  if (window->property(pending).toBool()) return;
+  window->setProperty(pending, true);
+  QTimer::singleShot(0, window, [window] {
+    window->setProperty(pending, false);
+    if (!window->isVisible() || !window->hasFocus()) return;
+    for (QObject* child : window->children()) {
+      // (The kit's widgets have no meta-object of their own, so no findChildren.)
+      auto* picture = dynamic_cast<ImageWidget*>(child);
+      if (!picture || !picture->Owner().HoldsReading() || picture->isHidden()) continue;
+      QAccessibleEvent focused(picture, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focused);
+      return;
+    }
+  });
 }
 
 void NotifyTextChanged(QObject* object, const QString& old, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,9 @@ namespace formkit {
 
 namespace {
 unsigned showings = 0;  // every showing of every form, counted
+// The form that last kept the keyboard focus for a turn of the event loop: one given it and
+// put away in the same turn (a screen passed over) does not count.
+Form* keptFocus = nullptr;
 std::vector<Form*> livingForms;
 }  // namespace
 
@@ -42,6 +46,7 @@ Form::Form(int clientWidth, int clientHeight)
 }
 
 Form::~Form() {
+  if (keptFocus == this) keptFocus = nullptr;
   livingForms.erase(std::remove(livingForms.begin(), livingForms.end(), this), livingForms.end());
   windows_.Release(*this);
 }
@@ -58,14 +63,21 @@ void Form::Show() {
   window->show();
   windows_.BringToFront(*this);
   // A window the desktop has yet to activate gets the focus later (FocusEntered).
-  if (announcer_ && HasKeyboardFocus()) announcer_->FormFocused();
+  if (HasKeyboardFocus()) FocusEntered();
   KeyQueue::Instance().FormShown();
 }
+
+bool Form::KeptFocusLast() const { return keptFocus == this; }
 
 bool Form::HasKeyboardFocus() const { return window_->isVisible() && window_->hasFocus(); }
 
 void Form::FocusEntered() {
+  // The picture first, so that a message told after it is not cut short by it.
+  FocusReadingPicture(window_.get());
   if (announcer_) announcer_->FormFocused();
+  QTimer::singleShot(0, window_.get(), [this] {
+    if (HasKeyboardFocus()) keptFocus = this;
+  });
 }
 
 void Form::Hide() { HideWindow(); }

@@ -47,7 +47,18 @@ bool Image::Hits(const QPointF& point) const {
 
 std::string Image::AccessibleName() const { return Widget()->accessibleName().toStdString(); }
 
-void Image::SetAccessibleName(const std::string& name) { Widget()->setAccessibleName(ToQString(name)); }
+void Image::SetAccessibleName(const std::string& name) {
+  // Only a real change is told: Qt tells a screen reader of every one, as news.
+  if (ToQString(name) != Widget()->accessibleName()) Widget()->setAccessibleName(ToQString(name));
+}
+
+std::string Image::AccessibleDescription() const { return Widget()->accessibleDescription().toStdString(); }
+
+void Image::SetAccessibleDescription(const std::string& description) {
+  // Only a real change is told: a screen reader on the picture would speak it as news.
+  if (ToQString(description) != Widget()->accessibleDescription())
+    Widget()->setAccessibleDescription(ToQString(description));
+}
 
 void Image::SetAccessibleText(const std::string& text) {
   if (text == accessibleText_) return;

@@ -25,8 +25,16 @@ class Image : public Control {
   // of text ("\n" between them), as the screen last drew it.
   std::string AccessibleName() const;
   void SetAccessibleName(const std::string& name);
+  // What the picture is for, said after its text when a screen reader comes to it.
+  std::string AccessibleDescription() const;
+  void SetAccessibleDescription(const std::string& description);
   const std::string& AccessibleText() const { return accessibleText_; }
   void SetAccessibleText(const std::string& text);
+  // For screen readers: while on, the picture is a read-only text, and whenever its window
+  // takes the keyboard focus a screen reader is put on the picture's top line, which a Braille
+  // display then holds until the focus moves. Keys still go to the window.
+  bool HoldsReading() const { return holdsReading_; }
+  void SetHoldsReading(bool on) { holdsReading_ = on; }
   template <class Lines>
   static std::string JoinLines(const Lines& lines) {
     std::string text;
@@ -49,6 +57,7 @@ class Image : public Control {
 
   std::unique_ptr<DrawingCanvas> canvas_;
   std::string accessibleText_;
+  bool holdsReading_ = false;
 };
 
 }  // namespace formkit

@@ -26,17 +26,16 @@ constexpr std::int32_t UnreadableLevel = std::numeric_limits<std::int32_t>::min(
 
 void Terminate() { formkit::Application::Instance().Terminate(); }
 
-// For screen readers.
-// The same for every riddle but the first, the square told by the announcement: riddle 12
-// opens on riddle 11's window, which a screen reader still has in hand, and a description
-// changed under it would reach it as a name-less event it cannot take.
+// For screen readers. A riddle's rules go with its picture, read after its name ("Riddle")
+// and top line. The same for every riddle but the first: riddle 12 opens on riddle 11's
+// window, which a screen reader still has in hand, and a description changed under it would
+// be spoken as news.
 constexpr const char* RiddleDescription =
-    "Riddle: seven lines in the picture, most of them in Braille. The top line names a sign of "
-    "the zodiac: press the key of its first letter. Any other key, or Escape, goes back to the "
-    "map with the square unsolved.";
+    "Seven lines in the picture, most of them in Braille. The top line names a sign of the "
+    "zodiac: press the key of its first letter. Any other key, or Escape, goes back to the map "
+    "with the square unsolved.";
 // From the second riddle on, the player has heard the rules once.
-constexpr const char* RiddleReminder =
-    "Riddle: the top line names a sign of the zodiac; press the key of its first letter.";
+constexpr const char* RiddleReminder = "The top line names a sign of the zodiac; press the key of its first letter.";
 constexpr const char* FinaleDescription =
     "Finale: the code is cracked and the power is back. Any key or a click ends the game.";
 constexpr const char* EmptyDescription = "Nothing to solve here. Any key goes back to the map.";
@@ -107,20 +106,29 @@ void TformMain::FormShow() {
 void TformMain::SayWhatIsShown() {
   const PuzzleText& lines = PuzzleLines(PuzzleLevel);
   const bool drawn = PuzzleLevel == FinaleLevel || PuzzleLevel < RiddleCount;
+  const bool riddle = PuzzleLevel >= 0 && PuzzleLevel < RiddleCount;
+  imgMain.SetHoldsReading(riddle);
   if (PuzzleLevel == FinaleLevel) {
     imgMain.SetAccessibleName("Finale");
+    imgMain.SetAccessibleDescription("");
     SetAccessibleDescription(FinaleDescription);
     std::string all;
     for (const std::string& line : lines) all += (all.empty() || all.ends_with(' ') ? "" : " ") + line;
     Announce(all);
-  } else if (PuzzleLevel >= 0 && PuzzleLevel < RiddleCount) {
-    imgMain.SetAccessibleName("Riddle");
+  } else if (riddle) {
+    // The screen reader is put on the picture's top line, which it speaks and which a Braille
+    // display holds until the answer, so no announcement says it again; and the rules go with
+    // the picture, not the window, which the screen reader may pass over on its way there.
     // The rules in full on the first riddle of the game, a reminder after that.
-    SetAccessibleDescription(std::exchange(rulesHeard_, true) ? RiddleReminder : RiddleDescription);
-    // Short enough for the top line to fit on a 40-cell Braille display with it.
-    Announce("Riddle " + std::to_string(PuzzleLevel + 1) + ", top line: " + lines[0]);
+    imgMain.SetAccessibleName("Riddle");
+    imgMain.SetAccessibleDescription(std::exchange(rulesHeard_, true) ? RiddleReminder : RiddleDescription);
+    SetAccessibleDescription("");
+    // Riddle 12 opens straight after riddle 11, on the picture the screen reader is still on,
+    // which it does not present again: the new top line is told.
+    if (KeptFocusLast()) Announce("Riddle " + std::to_string(PuzzleLevel + 1) + ", top line: " + lines[0]);
   } else {
     imgMain.SetAccessibleName("Riddle");
+    imgMain.SetAccessibleDescription("");
     SetAccessibleDescription(EmptyDescription);
     Announce(EmptyDescription);
   }

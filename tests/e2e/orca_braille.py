@@ -185,8 +185,13 @@ def same_cells(line, wanted):
 # screen's first showing, a reminder when the player comes back to it.
 MAP_RULES = "The code is a board of twelve squares"
 MAP_REMINDER = "Map. Any key but Escape opens the next square's riddle semi; Escape goes back"
-RIDDLE_RULES = "seven lines in the picture"
-RIDDLE_REMINDER = "Riddle colon: the top line names a sign of the zodiac semi; press the key"
+RIDDLE_RULES = "Seven lines in the picture"
+RIDDLE_REMINDER = "The top line names a sign of the zodiac semi; press the key"
+# A riddle's picture, where Orca is put as the riddle opens: its name and the top line, spoken
+# (as Braille cells) and shown, with the rules after them.
+RIDDLE_PICTURE = re.compile(r"Riddle read only ([\u2800-\u28ff]+)")
+# Orca's flash messages (an announcement on the display) last 5 seconds with its defaults.
+FLASH_SECONDS = 5
 
 
 def play(p):
@@ -212,28 +217,26 @@ def play(p):
 
     tops = {}
     for level in range(12):
-        riddle = f"Riddle {level + 1}, top line"
-        if level != 11:
+        rules = RIDDLE_RULES if level == 0 else RIDDLE_REMINDER
+        if level < 11:
+            # Orca is put on the riddle's picture: its top line, spoken as cells and shown as
+            # the same cells after the window's line, with the rules after it.
             said, lines, _ = p.step(f"Space: riddle {level + 1}",
                                     lambda: (x.press("space"), x.wait_screen("riddle")),
-                                    spoken=["Dark Ormel frame", RIDDLE_RULES if level == 0
-                                            else RIDDLE_REMINDER, riddle])
-            if level > 0:
-                check(RIDDLE_RULES not in spoken_text(said),
-                      f"riddle {level + 1} reminds of the rules, not all of them again")
-        # The top line as spoken, and the same cells on the display.
-        found = re.search(riddle + r" colon: ([\u2800-\u28ff]+)", spoken_text(said))
-        check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
-        top = tops[level] = found.group(1)
-        check(shown_on(lines, f"Riddle {level + 1}, top line: {top}"),
-              f"riddle {level + 1}'s top line {top} on the display: "
-              f"{[readable(l) for l in lines]}")
-        # After the window's own line: an announcement shown before it would be replaced at once.
-        check(shown_after(lines, "Dark Ormel frame", f"Riddle {level + 1}, top line: {top}"),
-              f"riddle {level + 1}'s top line shown after the window's line: "
-              f"{[readable(l) for l in lines]}")
+                                    spoken=["Dark Ormel", "Riddle read only", rules])
+            found = RIDDLE_PICTURE.search(spoken_text(said))
+            check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
+            top = tops[level] = found.group(1)
+            check(shown_after(lines, "Dark Ormel frame", f"Riddle {top}"),
+                  f"riddle {level + 1}'s top line {top} on the display after the window's line: "
+                  f"{[readable(l) for l in lines]}")
+        if level > 0:
+            check(RIDDLE_RULES not in spoken_text(said),
+                  f"riddle {level + 1} reminds of the rules, not all of them again")
+        if level in (0, 11):
+            hold_top_line(p, level, tops[level])
         if level == 0:
-            review_riddle(p, top)
+            review_riddle(p, tops[0])
         if level == 11:
             # Opened straight after riddle 11: the screen reader knows where it is, and its
             # review keys stay its own.
@@ -241,13 +244,21 @@ def play(p):
                 p.step(f"{key} on riddle 12", lambda: x.press(key))
                 check(x.showing("riddle"), f"riddle 12 still open after {key}")
             said, _, _ = p.step("where-am-I on riddle 12", lambda: x.press("KP_Enter"),
-                                spoken=["Dark Ormel frame", RIDDLE_REMINDER])
+                                spoken=["read only", tops[11], RIDDLE_REMINDER])
             check("Could not find current location" not in spoken_text(said),
                   "Orca knows the active window on riddle 12")
         answer = xplay.ANSWERS[level]
         if level == 10:
+            # Straight after riddle 11, on the picture Orca is still on: the new top line is
+            # announced, then held on the display.
             said, lines, _ = p.step(f"{answer.upper()}: riddle 12", lambda: x.press(answer),
-                                    spoken=["Dark Ormel frame", "Riddle 12, top line"])
+                                    spoken=["Riddle 12, top line colon:"])
+            found = re.search(r"Riddle 12, top line colon: ([\u2800-\u28ff]+)", spoken_text(said))
+            check(found, f"riddle 12's top line spoken as cells: {spoken_text(said)!r}")
+            top = tops[11] = found.group(1)
+            check(top != tops[10], f"riddle 12's top line, not riddle 11's again: {top}")
+            check(shown_on(lines, f"Riddle 12, top line: {top}"),
+                  f"riddle 12's top line on the display: {[readable(l) for l in lines]}")
             continue
         result = f"Square {level + 1} solved"
         said, _, _ = p.step(f"{answer.upper()}: the map",
@@ -265,6 +276,20 @@ def play(p):
     x.wait_exit(0)
 
 
+def hold_top_line(p, level, top):
+    """The top line stays on the display while the player thinks, past the time Orca gives a
+    flash message (an announcement shown goes back to it), and nothing else takes its place."""
+    mark = p.mark()
+    time.sleep(FLASH_SECONDS + 1.5)
+    _, lines, _ = p.since(mark)
+    check(all(shown_on([line], f"Riddle {top}") for line in lines),
+          f"riddle {level + 1}: only its top line came to the display while the player thought: "
+          f"{[readable(l) for l in lines]}")
+    last = [c for _, c in p.braille.seen()][-1]
+    check(shown_on([last], f"Riddle {top}"),
+          f"riddle {level + 1}'s top line still on the display: {readable(last)}")
+
+
 def review_riddle(p, top):
     """Orca's flat review reads the riddle's lines one by one (KP_8 this line, KP_9 the next,
     KP_7 the one before), and none of its keys reaches the game."""
@@ -278,5 +303,5 @@ def review_riddle(p, top):
     check(heard[0] != heard[1] and heard[2] == heard[0],
           f"KP_9 twice reads two lines and KP_7 the first of them again: {heard}")
     p.step("where-am-I on riddle 1", lambda: x.press("KP_Enter"),
-           spoken=["Dark Ormel frame", "seven lines in the picture"])
+           spoken=["read only", top, RIDDLE_RULES])
     check(x.showing("riddle"), "riddle 1 still open after Orca's review keys")

@@ -138,7 +138,7 @@ CELL_LETTER = {chr(0x2800 + sum(1 << (int(d) - 1) for d in dots)): letter
 class Events:
     KINDS = ["object:state-changed:showing", "object:state-changed:enabled",
              "object:state-changed:sensitive", "object:text-changed",
-             "object:property-change:accessible-name"]
+             "object:property-change:accessible-name", "object:state-changed:focused"]
 
     def __init__(self):
         self.heard = []  # (type, role, name, detail1)
@@ -200,6 +200,21 @@ def showing_frame(app, word):
     screens = [f for f in children(windows[0]) if f.get_role() == Atspi.Role.FRAME and showing(f)]
     if len(screens) == 1 and word in screens[0].get_description():
         return screens[0]
+    return None
+
+
+def showing_riddle(app):
+    """The one screen on show, if it is a riddle: its picture, a read-only text named Riddle,
+    has the focus a screen reader follows."""
+    screen = showing_frame(app, "")
+    if screen is None:
+        return None
+    for c in children(screen):
+        states = c.get_state_set()
+        if (c.get_role() == Atspi.Role.PARAGRAPH and c.get_name() == "Riddle"
+                and states.contains(Atspi.StateType.FOCUSED)
+                and states.contains(Atspi.StateType.READ_ONLY)):
+            return screen
     return None
 
 
@@ -330,12 +345,14 @@ def play(player, events):
 
     for level in range(12):
         if level != 11:  # level 10's answer opens level 11 at once
+            focused = events.count("object:state-changed:focused", Atspi.Role.PARAGRAPH,
+                                   "Riddle")
             press_key(x, the_map, "space")
-        puzzle = wait_for(f"the frame of riddle {level + 1}",
-                          lambda: showing_frame(app, "Riddle:"))
+        puzzle = wait_for(f"riddle {level + 1} on show, its picture focused",
+                          lambda: showing_riddle(app))
         if level == 0:
             print(tree(puzzle), flush=True)
-        riddle = child(puzzle, Atspi.Role.IMAGE, "Riddle")
+        riddle = child(puzzle, Atspi.Role.PARAGRAPH, "Riddle")
         lines = lines_of(riddle)
         check(len(lines) == 7, f"riddle {level + 1} reads as seven lines ({len(lines)})")
         top = riddle.get_text_at_offset(0, Atspi.TextBoundaryType.LINE_START).content.strip()
@@ -345,9 +362,16 @@ def play(player, events):
         check(letter == xplay.ANSWERS[level],
               f"riddle {level + 1}'s top line reads {letter!r}, the answer is "
               f"{xplay.ANSWERS[level]!r}")
-        wait_for(f"the announcement of riddle {level + 1}",
-                 lambda: any(a.startswith(f"Riddle {level + 1}, top line: {top}")
-                             for a in events.announcements()))
+        check(riddle.get_caret_offset() == 0, f"riddle {level + 1} read from its top line")
+        if level == 11:
+            # Opened straight after riddle 11, on the picture that has the focus already.
+            wait_for("the announcement of riddle 12",
+                     lambda: any(a.startswith(f"Riddle 12, top line: {top}")
+                                 for a in events.announcements()))
+        else:
+            wait_for(f"the focus event for riddle {level + 1}'s picture",
+                     lambda: events.count("object:state-changed:focused", Atspi.Role.PARAGRAPH,
+                                          "Riddle") > focused)
         print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
         press_key(x, puzzle, letter)
         if level == 10:

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <algorithm>
 #include <vector>
 
 #include "game/board_words.h"
@@ -264,33 +265,52 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   }));
   // Level 0 once wrongly: nothing solved, and the map says so.
   player.On(formMain, "level 0, wrongly", [] {
-    EXPECT_TRUE(Description(Accessible(formMain)).startsWith("Riddle: seven lines in the picture"));
+    // The rules in full on the first riddle, with the picture the screen reader is put on.
+    EXPECT_TRUE(Description(Accessible(formMain->imgMain)).startsWith("Seven lines in the picture"));
+    EXPECT_EQ(Description(Accessible(formMain)), "");
     ScriptedPlayer::Key(formMain, Qt::Key_B);
   });
+  // What had been announced when the map opened a riddle.
+  static std::size_t spokenOnTheMap = 0;
   player.Then("not solved", [] {
     return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("Square 1 not solved", 0) == 0;
   }, Heard([] {
     EXPECT_EQ(LastSpoken(), "Square 1 not solved; it stays open. " + BoardSummary(MapBoard()));
+    spokenOnTheMap = Spoken().size();
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
   for (int level = 0; level < RiddleCount; ++level) {
-    // Each step once the screen is on show and its announcement made.
+    // Each step once the riddle is on show with the focus, and on riddle 12 (opened straight
+    // after riddle 11, on the picture the screen reader is still on) its announcement made.
     player.Then("riddle " + std::to_string(level), [level] {
       return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == level &&
-             LastSpoken().rfind("Riddle " + std::to_string(level + 1) + ",", 0) == 0;
+             Accessible(formMain->imgMain)->state().focused &&
+             (level != 11 || LastSpoken().rfind("Riddle 12,", 0) == 0);
     }, Heard([level] {
       const PuzzleText& lines = PuzzleLines(level);
       QAccessibleInterface* riddle = Accessible(formMain->imgMain);
       EXPECT_EQ(Name(riddle), "Riddle");
+      // A read-only text the screen reader is put on, at its top line, while the keys stay
+      // with the window.
+      EXPECT_EQ(riddle->role(), QAccessible::Paragraph);
+      EXPECT_TRUE(riddle->state().focusable && riddle->state().readOnly);
+      EXPECT_TRUE(formMain->Widget()->hasFocus());
+      EXPECT_EQ(riddle->textInterface()->cursorPosition(), 0);
       EXPECT_EQ(Text(riddle), formkit::Image::JoinLines(lines));
       // Counted in characters: one per Braille cell, not per UTF-8 byte.
       EXPECT_EQ(riddle->textInterface()->characterCount(),
                 QString::fromStdString(formkit::Image::JoinLines(lines)).size());
       EXPECT_EQ(ReadLineByLine(riddle), std::vector<std::string>(lines.begin(), lines.end()));
       // The rules were told in full on the first showing; now a reminder.
-      EXPECT_EQ(Description(Accessible(formMain)),
-                "Riddle: the top line names a sign of the zodiac; press the key of its first letter.");
-      EXPECT_EQ(LastSpoken(), "Riddle " + std::to_string(level + 1) + ", top line: " + lines[0]);
+      EXPECT_EQ(Description(riddle), "The top line names a sign of the zodiac; press the key of its first letter.");
+      EXPECT_EQ(Description(Accessible(formMain)), "");
+      // The screen reader speaks the top line from the picture: announced only on riddle 12.
+      if (level == 11) {
+        EXPECT_EQ(LastSpoken(), "Riddle 12, top line: " + lines[0]);
+        EXPECT_EQ(Spoken().size(), spokenOnTheMap + 1);
+      } else {
+        EXPECT_EQ(Spoken().size(), spokenOnTheMap) << LastSpoken();
+      }
       ScriptedPlayer::Key(formMain, GameTest::LetterKey(char(*AnswerKey(level))));
     }));
     if (level == 10) continue;  // level 10's answer opens level 11 straight away
@@ -301,6 +321,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       EXPECT_EQ(summary.rfind(std::to_string(level + 1) + " of 12 squares solved", 0), 0u) << summary;
       EXPECT_EQ(Text(Accessible(FormMap->imgMap)), DescribeBoard(MapBoard()));
       EXPECT_EQ(LastSpoken(), ResultSentence(level, true) + " " + summary);
+      spokenOnTheMap = Spoken().size();
       // Back from a riddle, the window is only named again: the news is the result.
       EXPECT_EQ(Description(Accessible(FormMap)),
                 "Map. Any key but Escape opens the next square's riddle; Escape goes back to the briefing.");
@@ -314,6 +335,9 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   }, Heard([] {
     QAccessibleInterface* finale = Accessible(formMain->imgMain);
     EXPECT_EQ(Name(finale), "Finale");
+    // Read from its announcement: the picture is a picture again, and takes no focus.
+    EXPECT_EQ(finale->role(), QAccessible::Graphic);
+    EXPECT_FALSE(finale->state().focused);
     const PuzzleText& lines = PuzzleLines(FinaleLevel);
     EXPECT_EQ(ReadLineByLine(finale), std::vector<std::string>(lines.begin(), lines.end()));
     EXPECT_TRUE(Description(Accessible(formMain)).contains("Any key"));
@@ -353,6 +377,11 @@ TEST_F(AccessibilityTest, RiddleLinesAreFoundFromAnyOffsetAndBeforeAndAfterEachO
       EXPECT_EQ(all.mid(start, end - start), QString::fromUtf8(row.at));
       EXPECT_EQ(text->textBeforeOffset(row.offset, QAccessible::LineBoundary, &start, &end), QString::fromUtf8(row.before));
       EXPECT_EQ(text->textAfterOffset(row.offset, QAccessible::LineBoundary, &start, &end), QString::fromUtf8(row.after));
+      // Plain text: the run of (no) attributes at an offset holds that offset's character, as a
+      // screen reader that speaks a line run by run needs (one of no length loses letters).
+      EXPECT_EQ(text->attributes(row.offset, &start, &end), QString());
+      EXPECT_LE(start, std::min(row.offset, int(all.size()) - 1));
+      EXPECT_GT(end, std::min(row.offset, int(all.size()) - 1));
     }
     EXPECT_EQ(text->characterCount(), int(all.size()));
     // Braille cells are single characters: the top line has five.
