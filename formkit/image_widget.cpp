@@ -33,6 +33,10 @@ void ImageWidget::paintEvent(QPaintEvent*) {
   painter.drawImage(pixels, bitmap, pixels);
 }
 
+void ImageWidget::GiveBackPixels() {
+  if (image_.canvas_) image_.canvas_->GiveBackPixels();
+}
+
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
     pressed_ = BeginsClick(*this, *event) && image_.Hits(event->position());

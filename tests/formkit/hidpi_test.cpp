@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 
 #include "window_test.h"
 
@@ -103,6 +104,50 @@ TEST_F(HiDpiTest, ThirtyTwoPointTextHasTheSameLogicalSizeAsAtRatioOne) {
   EXPECT_NEAR(InkHeight(canvas.Bitmap()), 2 * referenceInk, 2);
   EXPECT_EQ(canvas.TextHeight("H"), QFontMetrics(font, &reference).height());
   EXPECT_EQ(canvas.TextWidth("H"), QFontMetrics(font, &reference).horizontalAdvance("H"));
+}
+
+// Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
+// The others give them back, and when shown again show exactly the pixels they had, with
+// what was drawn on them while away.
+TEST_F(HiDpiTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
+  Form second(64, 48), third(64, 48);
+  Image image(form_);
+  image.SetBounds(2, 3, 60, 40);
+  DrawingCanvas& canvas = image.Canvas();
+  canvas.Brush().SetColor(0x3366CC);
+  canvas.Rectangle(0, 0, 60, 40);
+  canvas.Line(1, 38, 58, 2);
+  canvas.Font().SetName("Liberation Mono");
+  canvas.Font().SetSize(14);
+  canvas.Brush().SetStyle(BrushStyle::Clear);
+  canvas.TextOut(4, 4, "Ab");
+  form_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.Widget()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
+      << "the picture was never painted";
+  QImage expected = canvas.Bitmap().copy();
+
+  form_.Hide();
+  second.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()));
+  EXPECT_TRUE(KitTesting::HoldsPixels(image)) << "the window hidden last keeps its pixels";
+  // Drawn while away: shows when the window is back.
+  canvas.Brush().SetColor(0x0000FF);
+  canvas.FillRect(40, 25, 50, 31);
+  QPainter(&expected).fillRect(QRect(40, 25, 10, 6), QColor(255, 0, 0));
+  second.Hide();
+  third.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(third.Widget()));
+  EXPECT_FALSE(KitTesting::HoldsPixels(image)) << "a window hidden before the last gives them back";
+
+  third.Hide();
+  form_.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.Widget()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
+      << "the picture was never painted again";
+  EXPECT_EQ(canvas.Bitmap(), expected);
+  EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+      << "the window shows the picture as it was";
 }
 
 }  // namespace
