@@ -1,8 +1,11 @@
 // The canvas at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): twice the device pixels,
 // every logical pixel a solid 2x2 block, text the same logical size as at a ratio of 1.
+#include <QApplication>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include "window_test.h"
@@ -104,6 +107,46 @@ TEST_F(HiDpiTest, ThirtyTwoPointTextHasTheSameLogicalSizeAsAtRatioOne) {
   EXPECT_NEAR(InkHeight(canvas.Bitmap()), 2 * referenceInk, 2);
   EXPECT_EQ(canvas.TextHeight("H"), QFontMetrics(font, &reference).height());
   EXPECT_EQ(canvas.TextWidth("H"), QFontMetrics(font, &reference).horizontalAdvance("H"));
+}
+
+// Qt's own raised frame, as Qt's style paints it, over a fill.
+class QtRaisedFrame : public QFrame {
+ public:
+  explicit QtRaisedFrame(QColor fill) : fill_(fill) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), fill_);
+    drawFrame(&painter);
+  }
+
+ private:
+  QColor fill_;
+};
+
+// A panel's bevel is the toolkit's raised bevel, pixel for pixel, whatever the panel's size.
+TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
+  ASSERT_EQ(QApplication::style()->name(), "fusion") << "the style these tests run with";
+  QPalette palette = form_.Widget()->palette();
+  palette.setColor(QPalette::Light, QColor(255, 0, 0));
+  palette.setColor(QPalette::Dark, QColor(0, 0, 255));
+  for (const QSize size : {QSize(120, 60), QSize(33, 18), QSize(7, 5)}) {
+    Panel panel(form_);
+    panel.SetBounds(3, 5, size.width(), size.height());
+    panel.SetColor(0x00FF00);
+    panel.Widget()->setPalette(palette);
+    QtRaisedFrame reference(QColor(0, 255, 0));
+    reference.setPalette(palette);
+    reference.resize(size);
+    const QImage shot = panel.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), 2 * size);
+    const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot, expected) << size.width() << " x " << size.height();
+  }
 }
 
 // Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
