@@ -149,12 +149,26 @@ TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
   }
 }
 
+// Both ways the kit holds its forms: a native window each, and pages of one shared window.
+class HiDpiPutAwayTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    KitTesting::ChooseWindowMode(std::nullopt);
+  }
+};
+
 // Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
 // The others give them back, and when shown again show exactly the pixels they had, with
 // what was drawn on them while away.
-TEST_F(HiDpiTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
-  Form second(64, 48), third(64, 48);
-  Image image(form_);
+TEST_P(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
+  Form first, second, third;
+  ASSERT_EQ(first.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  Image image(first);
   image.SetBounds(2, 3, 60, 40);
   DrawingCanvas& canvas = image.Canvas();
   canvas.Brush().SetColor(0x3366CC);
@@ -164,15 +178,14 @@ TEST_F(HiDpiTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
   canvas.Font().SetSize(14);
   canvas.Brush().SetStyle(BrushStyle::Clear);
   canvas.TextOut(4, 4, "Ab");
-  form_.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.Widget()));
+  first.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
       << "the picture was never painted";
   QImage expected = canvas.Bitmap().copy();
 
-  form_.Hide();
+  first.Hide();
   second.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()->window()));
   EXPECT_TRUE(KitTesting::HoldsPixels(image)) << "the window hidden last keeps its pixels";
   // Drawn while away: shows when the window is back.
   canvas.Brush().SetColor(0x0000FF);
@@ -180,18 +193,22 @@ TEST_F(HiDpiTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
   QPainter(&expected).fillRect(QRect(40, 25, 10, 6), QColor(255, 0, 0));
   second.Hide();
   third.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(third.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(third.Widget()->window()));
   EXPECT_FALSE(KitTesting::HoldsPixels(image)) << "a window hidden before the last gives them back";
 
   third.Hide();
-  form_.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.Widget()));
+  first.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
       << "the picture was never painted again";
   EXPECT_EQ(canvas.Bitmap(), expected);
   EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
       << "the window shows the picture as it was";
 }
+
+INSTANTIATE_TEST_SUITE_P(NativeAndShared, HiDpiPutAwayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SharedWindow" : "WindowEach";
+                         });
 
 }  // namespace
 }  // namespace formkit::test
