@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "formkit/image.h"
@@ -52,36 +53,46 @@ void BrushSettings::SetColor(ColorRef color) {
 DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, int pictureFactor,
                              int pixelsPerInch)
     : owner_(owner),
+      factor_(pictureFactor),
+      dotsPerMeter_(DotsPerMeter(pixelsPerInch)),
       bitmap_(std::make_unique<QImage>()),
       reference_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
-  const int dotsPerMeter = DotsPerMeter(pixelsPerInch);
-  reference_->setDotsPerMeterX(dotsPerMeter);
-  reference_->setDotsPerMeterY(dotsPerMeter);
+  reference_->setDotsPerMeterX(dotsPerMeter_);
+  reference_->setDotsPerMeterY(dotsPerMeter_);
   if (width <= 0 || height <= 0) return;
-  *bitmap_ = QImage(width * pictureFactor, height * pictureFactor, QImage::Format_RGB32);
-  bitmap_->setDevicePixelRatio(pictureFactor);
-  bitmap_->setDotsPerMeterX(dotsPerMeter);
-  bitmap_->setDotsPerMeterY(dotsPerMeter);
+  pixelsWide_ = width * pictureFactor;
+  pixelsHigh_ = height * pictureFactor;
   blank_ = true;  // white, once its pixels are wanted
   pendingCovers_ = true;
   pendingSteps_ = {Step{.kind = 'W'}};
 }
 
 const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
+  // The bitmap and the reference are of one density, so texts measure alike on either.
   return bitmap_->isNull() ? static_cast<const QPaintDevice&>(*reference_) : *bitmap_;
 }
 
 DrawingCanvas::~DrawingCanvas() = default;
 
 const QImage& DrawingCanvas::Bitmap() const {
+  if (bitmap_->isNull() && pixelsWide_ > 0) {
+    *bitmap_ = QImage(pixelsWide_, pixelsHigh_, QImage::Format_RGB32);
+    bitmap_->setDevicePixelRatio(factor_);
+    bitmap_->setDotsPerMeterX(dotsPerMeter_);
+    bitmap_->setDotsPerMeterY(dotsPerMeter_);
+  }
   // From a whole cover on, the same steps as those that made the pixels make them again.
   const bool same = pendingCovers_ && pendingSteps_ == drawnSteps_;
   if (!same) {
     if (blank_) bitmap_->fill(Qt::white);
     // Each step on a painter of its own, as if drawn at once.
     for (auto& step : pending_) PaintOn(*bitmap_, step);
-    if (pendingCovers_) drawnSteps_.clear();
+    if (pendingCovers_) {
+      drawnSteps_.clear();
+      drawn_.clear();
+    }
     drawnSteps_.insert(drawnSteps_.end(), pendingSteps_.begin(), pendingSteps_.end());
+    std::move(pending_.begin(), pending_.end(), std::back_inserter(drawn_));
   }
   blank_ = pendingCovers_ = false;
   pending_.clear();
@@ -89,8 +100,24 @@ const QImage& DrawingCanvas::Bitmap() const {
   return *bitmap_;
 }
 
-void DrawingCanvas::Draw(Step what, std::function<void(QPainter&)> step, bool coversAll) {
+void DrawingCanvas::GiveBackPixels() {
   if (bitmap_->isNull()) return;
+  // The pixels as they stand were drawn from a whole cover on, the first white or a
+  // drawing; the steps waiting follow them, unless they start from a cover of their own.
+  if (!pendingCovers_) {
+    blank_ = !drawnSteps_.empty() && drawnSteps_.front().kind == 'W';
+    pendingCovers_ = true;
+    pendingSteps_.insert(pendingSteps_.begin(), drawnSteps_.begin(), drawnSteps_.end());
+    pending_.insert(pending_.begin(), std::make_move_iterator(drawn_.begin()),
+                    std::make_move_iterator(drawn_.end()));
+  }
+  drawnSteps_.clear();
+  drawn_.clear();
+  *bitmap_ = QImage();
+}
+
+void DrawingCanvas::Draw(Step what, std::function<void(QPainter&)> step, bool coversAll) {
+  if (pixelsWide_ == 0) return;
   if (coversAll) {
     blank_ = false;
     pendingCovers_ = true;
@@ -104,8 +131,7 @@ void DrawingCanvas::Draw(Step what, std::function<void(QPainter&)> step, bool co
 
 bool DrawingCanvas::CoversAll(int x1, int y1, int x2, int y2) const {
   // Colours are opaque; the bitmap's own size is in device pixels.
-  const int factor = int(bitmap_->devicePixelRatio());
-  return x1 <= 0 && y1 <= 0 && x2 * factor >= bitmap_->width() && y2 * factor >= bitmap_->height();
+  return x1 <= 0 && y1 <= 0 && x2 * factor_ >= pixelsWide_ && y2 * factor_ >= pixelsHigh_;
 }
 
 void DrawingCanvas::FillRect(int x1, int y1, int x2, int y2) {

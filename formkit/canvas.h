@@ -1,9 +1,10 @@
-// The drawing surface of an image: a bitmap made at the image's size on first use, then kept.
+// The drawing surface of an image: a bitmap of the image's size on first use, for good.
 // Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
 // texts are sized at the layout's density. Drawing is put off until the pixels are wanted
 // (the picture is painted, or read), so that a picture of a window not yet shown costs
 // nothing at start-up, what a later drawing covers whole is never drawn, and a picture drawn
-// over again exactly as it stands (a riddle shown once more) is left as it is.
+// over again exactly as it stands (a riddle shown once more) is left as it is. The pixels of
+// a picture put away can be given back; they are drawn again, the same, when next wanted.
 #pragma once
 
 #include <functional>
@@ -62,6 +63,8 @@ class DrawingCanvas {
 
  private:
   friend class Image;
+  friend class ImageWidget;
+  friend class KitTesting;
   DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
@@ -73,16 +76,25 @@ class DrawingCanvas {
   void Draw(Step what, std::function<void(QPainter&)> step, bool coversAll);
   bool CoversAll(int x1, int y1, int x2, int y2) const;
   void Changed();
+  // Frees the bitmap's pixels, keeping the steps that drew them.
+  void GiveBackPixels();
 
   Image& owner_;
+  // The bitmap's size in device pixels (none for an image of no size), its device pixel
+  // ratio and density; the pixels themselves are there only while wanted.
+  int pixelsWide_ = 0, pixelsHigh_ = 0;
+  int factor_ = 1;
+  int dotsPerMeter_ = 0;
   std::unique_ptr<QImage> bitmap_;
   // Whether the bitmap still waits for its first white, and the steps drawn since the
   // pixels were last wanted, in order.
   mutable bool blank_ = false;
   mutable std::vector<std::function<void(QPainter&)>> pending_;
   // The steps waiting, and the steps that made the pixels as they stand, each list from the
-  // last drawing that covers the whole picture on (when pendingCovers_).
+  // last drawing that covers the whole picture on (when pendingCovers_); and the drawing of
+  // the latter, to make the same pixels again once given back.
   mutable std::vector<Step> pendingSteps_, drawnSteps_;
+  mutable std::vector<std::function<void(QPainter&)>> drawn_;
   mutable bool pendingCovers_ = false;
   // Where there is no bitmap (an image of no size), fonts are measured on this one.
   std::unique_ptr<QImage> reference_;

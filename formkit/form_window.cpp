@@ -1,5 +1,6 @@
 // The Qt window behind a form: hands Qt's key, mouse and close events to the form, and gives
-// back the buffer of its pixels while it is put away (but for the window hidden last).
+// back the buffer of its pixels and its pictures' pixels while it is put away (but for the
+// window hidden last).
 #include "formkit/form_window.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
+#include "formkit/image_widget.h"
 #include "formkit/key_queue.h"
 #include "formkit/pointer_press.h"
 
@@ -51,12 +53,16 @@ Form::Window::~Window() {
 void Form::Window::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // One screen is on view at a time. Of the windows put away, only the one hidden last keeps
-  // the buffer of its pixels; Qt makes a dropped buffer again at the window's size, and
-  // paints it whole, when that window next shows.
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
+  // the buffer of its pixels and its pictures' pixels; Qt makes a dropped buffer again at the
+  // window's size, and paints it whole, when that window next shows, and each picture is
+  // drawn again as it stood. (Forms that are pages of one shared window share its buffer.)
+  for (QWidget* widget : QApplication::allWidgets()) {
     auto* window = dynamic_cast<Window*>(widget);
-    if (window && window != lastHidden && !window->isVisible())
+    if (!window || window == lastHidden || window->isVisible()) continue;
+    if (window->isWindow())
       if (QBackingStore* store = window->backingStore()) store->resize(QSize(0, 0));
+    for (QWidget* child : window->findChildren<QWidget*>())
+      if (auto* picture = dynamic_cast<ImageWidget*>(child)) picture->GiveBackPixels();
   }
 }
 

@@ -50,6 +50,7 @@ class Image : public Control {
  private:
   friend class DrawingCanvas;
   friend class ImageWidget;
+  friend class KitTesting;
   void BitmapChanged();
   // Whether a point of the widget, in its logical pixels, lies on the picture itself (the
   // widget may reach a fraction of a pixel beyond it).

@@ -18,19 +18,24 @@ void ImageWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QImage& bitmap = image_.Canvas().Bitmap();
   const qreal ratio = devicePixelRatioF();
-  if (ratio == bitmap.devicePixelRatio()) {
-    // Layout pixels are logical pixels: the bitmap lands pixel for pixel as it is.
-    painter.drawImage(QPoint(0, 0), bitmap);
-    return;
-  }
-  // Qt's logical pixels are a fraction of a device pixel off the layout's: place the bitmap
-  // in device pixels, its top-left corner on the device pixel where the picture starts
-  // (the widget's own corner may fall between two).
   const int factor = int(bitmap.devicePixelRatio());
-  const QPointF corner(image_.Left() * factor / ratio - x(), image_.Top() * factor / ratio - y());
+  // The bitmap is laid down in device pixels, one for one. (Left in logical pixels, a
+  // bitmap of more than one device pixel to the pixel is scaled by Qt, by exactly one but
+  // pixel by pixel: some 20 million instructions for a window's picture at 3x.)
+  QPointF corner(0, 0);  // layout pixels are logical pixels: the widget's own corner
+  if (ratio != factor) {
+    // Qt's logical pixels are a fraction of a device pixel off the layout's: the bitmap's
+    // top-left corner goes on the device pixel where the picture starts (the widget's own
+    // corner may fall between two).
+    corner = QPointF(image_.Left() * factor / ratio - x(), image_.Top() * factor / ratio - y());
+  }
   painter.setWorldTransform(QTransform(1 / ratio, 0, 0, 1 / ratio, corner.x(), corner.y()));
   const QRectF pixels(0, 0, bitmap.width(), bitmap.height());
   painter.drawImage(pixels, bitmap, pixels);
+}
+
+void ImageWidget::GiveBackPixels() {
+  if (image_.canvas_) image_.canvas_->GiveBackPixels();
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {

@@ -11,6 +11,8 @@ class ImageWidget : public QWidget {
  public:
   ImageWidget(Image& image, QWidget* parent);
   Image& Owner() const { return image_; }
+  // While its window is put away: the picture's pixels are drawn again when next wanted.
+  void GiveBackPixels();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

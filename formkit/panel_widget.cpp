@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include "formkit/panel.h"
 #include "formkit/pointer_press.h"
@@ -54,11 +55,45 @@ void PanelWidget::PressLater() {
 void PanelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(panel_.Color()));
-  drawFrame(&painter);
+  DrawBevel(painter);
   // The font is the form's, inherited; a panel that takes no clicks reads greyed.
   painter.setPen(palette().color(takesClicks_ ? QPalette::Active : QPalette::Disabled,
                                  QPalette::WindowText));
   painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+void PanelWidget::DrawBevel(QPainter& painter) {
+  // Qt's Fusion and Windows styles draw the raised bevel as lines one device pixel wide,
+  // which Qt lays down pixel by pixel: at three device pixels to the pixel, some 3 million
+  // instructions a panel. At a whole number of device pixels to the pixel the same pixels
+  // are drawn here as rectangles. A fractional ratio, or a desktop's own style, keeps Qt's.
+  const qreal ratio = painter.device()->devicePixelRatio();
+  const int factor = int(ratio);
+  const QString styleName = style()->name();
+  const bool plainStyle = styleName.compare("fusion", Qt::CaseInsensitive) == 0 ||
+                          styleName.compare("windows", Qt::CaseInsensitive) == 0;
+  if (factor != ratio || !plainStyle) {
+    drawFrame(&painter);
+    return;
+  }
+  painter.save();
+  painter.scale(1.0 / factor, 1.0 / factor);  // in device pixels
+  const int bevel = lineWidth() * factor;
+  const int w = width() * factor;
+  const int h = height() * factor;
+  // Lit on the top and left edges, shaded on the bottom and right ones; the shade takes the
+  // two corners where they meet, on the diagonal.
+  const QColor light = palette().light().color();
+  const QColor shade = palette().dark().color();
+  for (int i = 0; i < bevel; ++i) {
+    painter.fillRect(QRect(0, i, w - 1 - i, 1), light);
+    painter.fillRect(QRect(i, 0, 1, h - 1 - i), light);
+  }
+  for (int i = 0; i < bevel; ++i) {
+    painter.fillRect(QRect(i, h - 1 - i, w - i, 1), shade);
+    painter.fillRect(QRect(w - 1 - i, i, 1, h - i), shade);
+  }
+  painter.restore();
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) {

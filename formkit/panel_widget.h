@@ -45,6 +45,7 @@ class PanelWidget : public QFrame {
   bool hovered_ = false;
   void Enter();
   void Leave();
+  void DrawBevel(QPainter& painter);
 };
 
 }  // namespace formkit

@@ -2,6 +2,7 @@
 #include "formkit/testing.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "formkit/key_queue.h"
@@ -28,5 +29,9 @@ void KitTesting::ChooseWindowMode(std::optional<WindowMode> mode) { Application:
 const std::vector<std::unique_ptr<Form>>& KitTesting::Forms() { return Application::Instance().forms_; }
 
 bool KitTesting::IsModalLoopRunning(const Form& form) { return form.modalLoop_ != nullptr; }
+
+bool KitTesting::HoldsPixels(const Image& image) {
+  return image.canvas_ && !image.canvas_->bitmap_->isNull();
+}
 
 }  // namespace formkit

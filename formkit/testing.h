@@ -1,5 +1,6 @@
 // What the kit's and the screens' tests reach that the game never does: a fresh program
-// between tests, the forms made so far, a form's modal loop, and the window mode. The game
+// between tests, the forms made so far, a form's modal loop, the window mode, and whether a
+// picture holds its pixels. The game
 // includes none of this, so none of it is linked into the program.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "formkit/application.h"
 #include "formkit/form.h"
+#include "formkit/image.h"
 #include "formkit/window_strategy.h"
 
 namespace formkit {
@@ -22,6 +24,8 @@ class KitTesting {
   static void ChooseWindowMode(std::optional<WindowMode> mode);
   static const std::vector<std::unique_ptr<Form>>& Forms();
   static bool IsModalLoopRunning(const Form& form);
+  // Whether the picture's bitmap is in memory (not given back, nor still to be made).
+  static bool HoldsPixels(const Image& image);
 };
 
 }  // namespace formkit

@@ -1,8 +1,12 @@
 // The canvas at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): twice the device pixels,
 // every logical pixel a solid 2x2 block, text the same logical size as at a ratio of 1.
+#include <QApplication>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QTest>
 
 #include "window_test.h"
 
@@ -104,6 +108,107 @@ TEST_F(HiDpiTest, ThirtyTwoPointTextHasTheSameLogicalSizeAsAtRatioOne) {
   EXPECT_EQ(canvas.TextHeight("H"), QFontMetrics(font, &reference).height());
   EXPECT_EQ(canvas.TextWidth("H"), QFontMetrics(font, &reference).horizontalAdvance("H"));
 }
+
+// Qt's own raised frame, as Qt's style paints it, over a fill.
+class QtRaisedFrame : public QFrame {
+ public:
+  explicit QtRaisedFrame(QColor fill) : fill_(fill) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), fill_);
+    drawFrame(&painter);
+  }
+
+ private:
+  QColor fill_;
+};
+
+// A panel's bevel is the toolkit's raised bevel, pixel for pixel, whatever the panel's size.
+TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
+  ASSERT_EQ(QApplication::style()->name(), "fusion") << "the style these tests run with";
+  QPalette palette = form_.Widget()->palette();
+  palette.setColor(QPalette::Light, QColor(255, 0, 0));
+  palette.setColor(QPalette::Dark, QColor(0, 0, 255));
+  for (const QSize size : {QSize(120, 60), QSize(33, 18), QSize(7, 5)}) {
+    Panel panel(form_);
+    panel.SetBounds(3, 5, size.width(), size.height());
+    panel.SetColor(0x00FF00);
+    panel.Widget()->setPalette(palette);
+    QtRaisedFrame reference(QColor(0, 255, 0));
+    reference.setPalette(palette);
+    reference.resize(size);
+    const QImage shot = panel.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), 2 * size);
+    const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot, expected) << size.width() << " x " << size.height();
+  }
+}
+
+// Both ways the kit holds its forms: a native window each, and pages of one shared window.
+class HiDpiPutAwayTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    KitTesting::ChooseWindowMode(std::nullopt);
+  }
+};
+
+// Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
+// The others give them back, and when shown again show exactly the pixels they had, with
+// what was drawn on them while away.
+TEST_P(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
+  Form first, second, third;
+  ASSERT_EQ(first.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  Image image(first);
+  image.SetBounds(2, 3, 60, 40);
+  DrawingCanvas& canvas = image.Canvas();
+  canvas.Brush().SetColor(0x3366CC);
+  canvas.Rectangle(0, 0, 60, 40);
+  canvas.Line(1, 38, 58, 2);
+  canvas.Font().SetName("Liberation Mono");
+  canvas.Font().SetSize(14);
+  canvas.Brush().SetStyle(BrushStyle::Clear);
+  canvas.TextOut(4, 4, "Ab");
+  first.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
+      << "the picture was never painted";
+  QImage expected = canvas.Bitmap().copy();
+
+  first.Hide();
+  second.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()->window()));
+  EXPECT_TRUE(KitTesting::HoldsPixels(image)) << "the window hidden last keeps its pixels";
+  // Drawn while away: shows when the window is back.
+  canvas.Brush().SetColor(0x0000FF);
+  canvas.FillRect(40, 25, 50, 31);
+  QPainter(&expected).fillRect(QRect(40, 25, 10, 6), QColor(255, 0, 0));
+  second.Hide();
+  third.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(third.Widget()->window()));
+  EXPECT_FALSE(KitTesting::HoldsPixels(image)) << "a window hidden before the last gives them back";
+
+  third.Hide();
+  first.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
+      << "the picture was never painted again";
+  EXPECT_EQ(canvas.Bitmap(), expected);
+  EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+      << "the window shows the picture as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeAndShared, HiDpiPutAwayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SharedWindow" : "WindowEach";
+                         });
 
 }  // namespace
 }  // namespace formkit::test
