@@ -1,7 +1,7 @@
 // What the kit's and the screens' tests reach that the game never does: a fresh program
 // between tests, the forms made so far, a form's modal loop, the window mode, and whether a
-// picture holds its pixels. The game
-// includes none of this, so none of it is linked into the program.
+// picture holds its pixels. The game includes none of this, so none of it is linked into the
+// program.
 #pragma once
 
 #include <memory>
