@@ -149,18 +149,7 @@ TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
   }
 }
 
-// Both ways the kit holds its forms: a native window each, and pages of one shared window.
-class HiDpiPutAwayTest : public WindowTest, public ::testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    KitTesting::ChooseWindowMode(std::nullopt);
-  }
-};
+using HiDpiPutAwayTest = BothWindowModesTest;
 
 // Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
 // The others give them back, and when shown again show exactly the pixels they had, with
@@ -205,10 +194,7 @@ TEST_P(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) 
       << "the window shows the picture as it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(NativeAndShared, HiDpiPutAwayTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "SharedWindow" : "WindowEach";
-                         });
+INSTANTIATE_TEST_SUITE_P(NativeAndShared, HiDpiPutAwayTest, ::testing::Bool(), BothWindowModesTest::ModeName);
 
 }  // namespace
 }  // namespace formkit::test

@@ -14,18 +14,7 @@
 namespace formkit::test {
 namespace {
 
-// Both ways the kit holds its forms: a native window each, and pages of one shared window.
-class InputRoutingTest : public WindowTest, public ::testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    KitTesting::ChooseWindowMode(std::nullopt);
-  }
-};
+using InputRoutingTest = BothWindowModesTest;
 
 // Four screens chained as the game chains them: Return goes on from the first two, Space on
 // the third opens the fourth, which closes on any key; Escape closes the second and third.
@@ -140,10 +129,7 @@ TEST_P(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
   EXPECT_EQ(chain.taken, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(NativeAndShared, InputRoutingTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "SharedWindow" : "WindowEach";
-                         });
+INSTANTIATE_TEST_SUITE_P(NativeAndShared, InputRoutingTest, ::testing::Bool(), BothWindowModesTest::ModeName);
 
 // Counts one kind of event on a widget.
 class EventCounter : public QObject {

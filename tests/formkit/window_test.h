@@ -38,6 +38,25 @@ class SharedWindowTest : public WindowTest {
   }
 };
 
+// Window tests run both ways the kit holds its forms: a native window each (false), and
+// pages of one shared window (true).
+class BothWindowModesTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+ public:
+  static std::string ModeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "SharedWindow" : "WindowEach";
+  }
+
+ protected:
+  void SetUp() override {
+    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    KitTesting::ChooseWindowMode(std::nullopt);
+  }
+};
+
 // Runs action from whichever event loop is running once the current code has returned to
 // it: the way to act inside a nested modal loop.
 inline void Later(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
