@@ -268,6 +268,11 @@ void FocusReadingPicture(QWidget* window) {
       // (The kit's widgets have no meta-object of their own, so no findChildren.)
       auto* picture = dynamic_cast<ImageWidget*>(child);
       if (!picture || !picture->Owner().HoldsReading() || picture->isHidden()) continue;
+      // A new object for the screen reader each time: one that still has the picture from
+      // before (a riddle opened straight after another, or by a key typed ahead before the
+      // map's focus reached it) would take the focus as nothing new, and present nothing.
+      if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(picture))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
       QAccessibleEvent focused(picture, QAccessible::Focus);
       QAccessible::updateAccessibility(&focused);
       return;

@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPalette>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +25,6 @@ namespace formkit {
 
 namespace {
 unsigned showings = 0;  // every showing of every form, counted
-// The form that last kept the keyboard focus for a turn of the event loop: one given it and
-// put away in the same turn (a screen passed over) does not count.
-Form* keptFocus = nullptr;
 std::vector<Form*> livingForms;
 }  // namespace
 
@@ -46,7 +42,6 @@ Form::Form(int clientWidth, int clientHeight)
 }
 
 Form::~Form() {
-  if (keptFocus == this) keptFocus = nullptr;
   livingForms.erase(std::remove(livingForms.begin(), livingForms.end(), this), livingForms.end());
   windows_.Release(*this);
 }
@@ -67,17 +62,12 @@ void Form::Show() {
   KeyQueue::Instance().FormShown();
 }
 
-bool Form::KeptFocusLast() const { return keptFocus == this; }
-
 bool Form::HasKeyboardFocus() const { return window_->isVisible() && window_->hasFocus(); }
 
 void Form::FocusEntered() {
   // The picture first, so that a message told after it is not cut short by it.
   FocusReadingPicture(window_.get());
   if (announcer_) announcer_->FormFocused();
-  QTimer::singleShot(0, window_.get(), [this] {
-    if (HasKeyboardFocus()) keptFocus = this;
-  });
 }
 
 void Form::Hide() { HideWindow(); }

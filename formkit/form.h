@@ -75,11 +75,6 @@ class Form {
   // Which showing of the window this is: a new number each time it comes on screen, so that
   // the same form put away and shown again counts as another screen.
   unsigned Showing() const { return showing_; }
-  // Whether this form was the last to keep the keyboard focus (for a turn of the event loop).
-  // Asked in OnShow: the window comes back with no other window having held the player's keys
-  // since it left, so a screen reader is still where it was on it, and takes nothing new from
-  // its coming back.
-  bool KeptFocusLast() const;
 
   // The form whose window this is, if any.
   static Form* FromWidget(const QWidget* widget);

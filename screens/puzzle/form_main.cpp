@@ -123,9 +123,6 @@ void TformMain::SayWhatIsShown() {
     imgMain.SetAccessibleName("Riddle");
     imgMain.SetAccessibleDescription(std::exchange(rulesHeard_, true) ? RiddleReminder : RiddleDescription);
     SetAccessibleDescription("");
-    // Riddle 12 opens straight after riddle 11, on the picture the screen reader is still on,
-    // which it does not present again: the new top line is told.
-    if (KeptFocusLast()) Announce("Riddle " + std::to_string(PuzzleLevel + 1) + ", top line: " + lines[0]);
   } else {
     imgMain.SetAccessibleName("Riddle");
     imgMain.SetAccessibleDescription("");

@@ -218,18 +218,27 @@ def play(p):
     tops = {}
     for level in range(12):
         rules = RIDDLE_RULES if level == 0 else RIDDLE_REMINDER
-        if level < 11:
-            # Orca is put on the riddle's picture: its top line, spoken as cells and shown as
-            # the same cells after the window's line, with the rules after it.
-            said, lines, _ = p.step(f"Space: riddle {level + 1}",
-                                    lambda: (x.press("space"), x.wait_screen("riddle")),
-                                    spoken=["Dark Ormel", "Riddle read only", rules])
-            found = RIDDLE_PICTURE.search(spoken_text(said))
-            check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
-            top = tops[level] = found.group(1)
-            check(shown_after(lines, "Dark Ormel frame", f"Riddle {top}"),
-                  f"riddle {level + 1}'s top line {top} on the display after the window's line: "
-                  f"{[readable(l) for l in lines]}")
+        # How the riddle opens: Space on the map for the first three; for riddles 4 to 11 the
+        # answer to the one before and Space typed together, the map passed by unwaited for;
+        # riddle 12 straight after riddle 11's answer.
+        if level <= 2:
+            what, keys = f"Space: riddle {level + 1}", ["space"]
+        elif level <= 10:
+            what, keys = f"{xplay.ANSWERS[level - 1].upper()} and Space typed ahead: riddle {level + 1}", [xplay.ANSWERS[level - 1], "space"]
+        else:
+            what, keys = f"{xplay.ANSWERS[10].upper()}: riddle 12, straight after riddle 11", [xplay.ANSWERS[10]]
+        # Orca is put on the riddle's picture every time: its top line, spoken as cells and
+        # left on the display as the same cells, with the rules after it.
+        said, lines, _ = p.step(what, lambda: [x.press(k) for k in keys],
+                                spoken=["Riddle read only", rules])
+        found = RIDDLE_PICTURE.search(spoken_text(said))
+        check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
+        top = tops[level] = found.group(1)
+        check(level == 0 or top != tops[level - 1], f"riddle {level + 1}, not the one before: {top}")
+        check(lines and shown_on(lines[-1:], f"Riddle {top}"),
+              f"riddle {level + 1}'s top line {top} left on the display: "
+              f"{[readable(l) for l in lines]}")
+        check(x.showing("riddle"), f"riddle {level + 1} on show")
         if level > 0:
             check(RIDDLE_RULES not in spoken_text(said),
                   f"riddle {level + 1} reminds of the rules, not all of them again")
@@ -247,26 +256,16 @@ def play(p):
                                 spoken=["read only", tops[11], RIDDLE_REMINDER])
             check("Could not find current location" not in spoken_text(said),
                   "Orca knows the active window on riddle 12")
-        answer = xplay.ANSWERS[level]
-        if level == 10:
-            # Straight after riddle 11, on the picture Orca is still on: the new top line is
-            # announced, then held on the display.
-            said, lines, _ = p.step(f"{answer.upper()}: riddle 12", lambda: x.press(answer),
-                                    spoken=["Riddle 12, top line colon:"])
-            found = re.search(r"Riddle 12, top line colon: ([\u2800-\u28ff]+)", spoken_text(said))
-            check(found, f"riddle 12's top line spoken as cells: {spoken_text(said)!r}")
-            top = tops[11] = found.group(1)
-            check(top != tops[10], f"riddle 12's top line, not riddle 11's again: {top}")
-            check(shown_on(lines, f"Riddle 12, top line: {top}"),
-                  f"riddle 12's top line on the display: {[readable(l) for l in lines]}")
-            continue
-        result = f"Square {level + 1} solved"
-        said, _, _ = p.step(f"{answer.upper()}: the map",
-                            lambda: (x.press(answer), x.wait_screen("map")),
-                            spoken=["Dark Ormel frame", MAP_REMINDER, result], shown=[result])
-        # Back from a riddle: the result and the next square, not the map's whole description.
-        check(MAP_RULES not in spoken_text(said),
-              f"the map's description not spoken again after riddle {level + 1}")
+        if level in (0, 1, 11):
+            answer = xplay.ANSWERS[level]
+            result = f"Square {level + 1} solved"
+            said, _, _ = p.step(f"{answer.upper()}: the map",
+                                lambda: (x.press(answer), x.wait_screen("map")),
+                                spoken=["Dark Ormel frame", MAP_REMINDER, result], shown=[result])
+            # Back from a riddle: the result and the next square, not the map's whole
+            # description.
+            check(MAP_RULES not in spoken_text(said),
+                  f"the map's description not spoken again after riddle {level + 1}")
     p.step("Space: the finale", lambda: (x.press("space"), x.wait_screen("finale")),
            spoken=["Dark Ormel frame", "Finale", "Well done! Power and colors successfully restored."],
            shown=["Well done! Power and colors successfully restored."])

@@ -343,10 +343,12 @@ def play(player, events):
     wait_for("the map's announcement",
              lambda: any(a.startswith("0 of 12 squares solved") for a in events.announcements()))
 
+    def focus_events():
+        return events.count("object:state-changed:focused", Atspi.Role.PARAGRAPH, "Riddle")
+
     for level in range(12):
         if level != 11:  # level 10's answer opens level 11 at once
-            focused = events.count("object:state-changed:focused", Atspi.Role.PARAGRAPH,
-                                   "Riddle")
+            focused = focus_events()
             press_key(x, the_map, "space")
         puzzle = wait_for(f"riddle {level + 1} on show, its picture focused",
                           lambda: showing_riddle(app))
@@ -363,16 +365,11 @@ def play(player, events):
               f"riddle {level + 1}'s top line reads {letter!r}, the answer is "
               f"{xplay.ANSWERS[level]!r}")
         check(riddle.get_caret_offset() == 0, f"riddle {level + 1} read from its top line")
-        if level == 11:
-            # Opened straight after riddle 11, on the picture that has the focus already.
-            wait_for("the announcement of riddle 12",
-                     lambda: any(a.startswith(f"Riddle 12, top line: {top}")
-                                 for a in events.announcements()))
-        else:
-            wait_for(f"the focus event for riddle {level + 1}'s picture",
-                     lambda: events.count("object:state-changed:focused", Atspi.Role.PARAGRAPH,
-                                          "Riddle") > focused)
+        # Riddle 12 too, opened straight after riddle 11 on a picture that had the focus.
+        wait_for(f"the focus event for riddle {level + 1}'s picture",
+                 lambda: focus_events() > focused)
         print(f"riddle {level + 1}: top line {top} -> {letter}", flush=True)
+        focused = focus_events()
         press_key(x, puzzle, letter)
         if level == 10:
             continue

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "game/board_words.h"
@@ -272,6 +273,9 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   });
   // What had been announced when the map opened a riddle.
   static std::size_t spokenOnTheMap = 0;
+  // The riddle's picture as the screen reader was given it, riddle by riddle.
+  static std::set<QAccessible::Id> readingObjects;
+  readingObjects.clear();
   player.Then("not solved", [] {
     return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("Square 1 not solved", 0) == 0;
   }, Heard([] {
@@ -280,12 +284,11 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
   for (int level = 0; level < RiddleCount; ++level) {
-    // Each step once the riddle is on show with the focus, and on riddle 12 (opened straight
-    // after riddle 11, on the picture the screen reader is still on) its announcement made.
+    // Each step once the riddle is on show with the focus (riddle 12 opens straight after
+    // riddle 11).
     player.Then("riddle " + std::to_string(level), [level] {
       return ScriptedPlayer::OnlyVisible(formMain) && PuzzleLevel == level &&
-             Accessible(formMain->imgMain)->state().focused &&
-             (level != 11 || LastSpoken().rfind("Riddle 12,", 0) == 0);
+             Accessible(formMain->imgMain)->state().focused;
     }, Heard([level] {
       const PuzzleText& lines = PuzzleLines(level);
       QAccessibleInterface* riddle = Accessible(formMain->imgMain);
@@ -304,13 +307,11 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       // The rules were told in full on the first showing; now a reminder.
       EXPECT_EQ(Description(riddle), "The top line names a sign of the zodiac; press the key of its first letter.");
       EXPECT_EQ(Description(Accessible(formMain)), "");
-      // The screen reader speaks the top line from the picture: announced only on riddle 12.
-      if (level == 11) {
-        EXPECT_EQ(LastSpoken(), "Riddle 12, top line: " + lines[0]);
-        EXPECT_EQ(Spoken().size(), spokenOnTheMap + 1);
-      } else {
-        EXPECT_EQ(Spoken().size(), spokenOnTheMap) << LastSpoken();
-      }
+      // The screen reader speaks the top line from the picture: nothing is announced.
+      EXPECT_EQ(Spoken().size(), spokenOnTheMap) << LastSpoken();
+      // A new object for the screen reader at each riddle, riddle 12 included: one it still
+      // had from the riddle before would be no news to it.
+      EXPECT_TRUE(readingObjects.insert(QAccessible::uniqueId(riddle)).second) << "riddle " << level + 1;
       ScriptedPlayer::Key(formMain, GameTest::LetterKey(char(*AnswerKey(level))));
     }));
     if (level == 10) continue;  // level 10's answer opens level 11 straight away
