@@ -9,7 +9,9 @@
 #include <iterator>
 #include <utility>
 
+#include "formkit/idle_work.h"
 #include "formkit/image.h"
+#include "formkit/pixel_pages.h"
 #include "formkit/qt_bridge.h"
 
 namespace formkit {
@@ -56,6 +58,7 @@ DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, int pictureFac
       factor_(pictureFactor),
       dotsPerMeter_(DotsPerMeter(pixelsPerInch)),
       bitmap_(std::make_unique<QImage>()),
+      pages_(std::make_unique<PixelPages>(*bitmap_)),
       reference_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
   reference_->setDotsPerMeterX(dotsPerMeter_);
   reference_->setDotsPerMeterY(dotsPerMeter_);
@@ -72,18 +75,37 @@ const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
   return bitmap_->isNull() ? static_cast<const QPaintDevice&>(*reference_) : *bitmap_;
 }
 
-DrawingCanvas::~DrawingCanvas() = default;
+DrawingCanvas::~DrawingCanvas() { ForgetIdleWork(this); }
 
 const QImage& DrawingCanvas::Bitmap() const {
-  if (bitmap_->isNull() && pixelsWide_ > 0) {
-    *bitmap_ = QImage(pixelsWide_, pixelsHigh_, QImage::Format_RGB32);
-    bitmap_->setDevicePixelRatio(factor_);
-    bitmap_->setDotsPerMeterX(dotsPerMeter_);
-    bitmap_->setDotsPerMeterY(dotsPerMeter_);
-  }
+  Realize();
+  pages_->Unpack();
+  return *bitmap_;
+}
+
+const QImage& DrawingCanvas::Pixels() const {
+  Realize();
+  return *bitmap_;
+}
+
+bool DrawingCanvas::DrawingWaits() const {
+  if (pixelsWide_ == 0) return false;
   // From a whole cover on, the same steps as those that made the pixels make them again.
   const bool same = pendingCovers_ && pendingSteps_ == drawnSteps_;
-  if (!same) {
+  return !same && (pendingCovers_ || !pending_.empty() || bitmap_->isNull());
+}
+
+void DrawingCanvas::Realize() const {
+  if (DrawingWaits()) {
+    if (bitmap_->isNull() || (pendingCovers_ && pages_->Packed())) {
+      // Nothing of packed pixels shows through a whole cover: they go before the new come.
+      pages_->Make(pixelsWide_, pixelsHigh_);
+      bitmap_->setDevicePixelRatio(factor_);
+      bitmap_->setDotsPerMeterX(dotsPerMeter_);
+      bitmap_->setDotsPerMeterY(dotsPerMeter_);
+    } else {
+      pages_->Unpack();
+    }
     if (blank_) bitmap_->fill(Qt::white);
     // Each step on a painter of its own, as if drawn at once.
     for (auto& step : pending_) PaintOn(*bitmap_, step);
@@ -93,11 +115,24 @@ const QImage& DrawingCanvas::Bitmap() const {
     }
     drawnSteps_.insert(drawnSteps_.end(), pendingSteps_.begin(), pendingSteps_.end());
     std::move(pending_.begin(), pending_.end(), std::back_inserter(drawn_));
+    PackWhenIdle();
   }
   blank_ = pendingCovers_ = false;
   pending_.clear();
   pendingSteps_.clear();
-  return *bitmap_;
+}
+
+void DrawingCanvas::PackWhenIdle() const {
+  WhenIdle(this, IdleWork::GivesMemoryBack, [this] { pages_->Pack(); });
+}
+
+void DrawingCanvas::DrawAhead() {
+  if (bitmap_->isNull()) return;  // no memory is taken for it
+  // Drawing takes four bytes a pixel until packed again: other pictures are packed first.
+  WhenIdle(this, IdleWork::TakesMemory, [this] {
+    Realize();
+    PackWhenIdle();  // also when there was nothing to draw: this work took a packing's place
+  });
 }
 
 void DrawingCanvas::GiveBackPixels() {
@@ -113,6 +148,7 @@ void DrawingCanvas::GiveBackPixels() {
   }
   drawnSteps_.clear();
   drawn_.clear();
+  ForgetIdleWork(this);
   *bitmap_ = QImage();
 }
 

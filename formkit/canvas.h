@@ -5,6 +5,8 @@
 // nothing at start-up, what a later drawing covers whole is never drawn, and a picture drawn
 // over again exactly as it stands (a riddle shown once more) is left as it is. The pixels of
 // a picture put away can be given back; they are drawn again, the same, when next wanted.
+// Pixels drawn are packed to three bytes each once the program is idle, and unpacked, the
+// same, to be drawn on again.
 #pragma once
 
 #include <functional>
@@ -36,6 +38,7 @@ class BrushSettings {
 };
 
 class Image;
+class PixelPages;
 
 class DrawingCanvas {
  public:
@@ -58,14 +61,23 @@ class DrawingCanvas {
   int TextHeight(const std::string& text) const;
 
   // The bitmap in device pixels, with the picture factor as its device pixel ratio, with
-  // everything drawn so far on it.
+  // everything drawn so far on it, four bytes a pixel (Format_RGB32).
   const QImage& Bitmap() const;
+  // Draws the steps waiting once the program is idle, if the picture holds its pixels: a
+  // window put away can have its next picture ready when it shows, in memory it holds already.
+  void DrawAhead();
 
  private:
   friend class Image;
   friend class ImageWidget;
   friend class KitTesting;
   DrawingCanvas(Image& owner, int width, int height, int pictureFactor, int pixelsPerInch);
+  // The bitmap as it is kept: once drawn and the program idle, three bytes a pixel.
+  const QImage& Pixels() const;
+  // Whether steps are waiting that would change the pixels (or make them).
+  bool DrawingWaits() const;
+  void Realize() const;
+  void PackWhenIdle() const;
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
   // What one drawing step draws, all that its pixels depend on: two equal steps on the same
@@ -86,6 +98,7 @@ class DrawingCanvas {
   int factor_ = 1;
   int dotsPerMeter_ = 0;
   std::unique_ptr<QImage> bitmap_;
+  std::unique_ptr<PixelPages> pages_;
   // Whether the bitmap still waits for its first white, and the steps drawn since the
   // pixels were last wanted, in order.
   mutable bool blank_ = false;

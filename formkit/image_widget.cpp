@@ -16,7 +16,7 @@ ImageWidget::ImageWidget(Image& image, QWidget* parent) : QWidget(parent), image
 void ImageWidget::paintEvent(QPaintEvent*) {
   if (!image_.HasBitmap()) return;  // the form shows through until something is drawn
   QPainter painter(this);
-  const QImage& bitmap = image_.Canvas().Bitmap();
+  const QImage& bitmap = image_.Canvas().Pixels();
   const qreal ratio = devicePixelRatioF();
   const int factor = int(bitmap.devicePixelRatio());
   // The bitmap is laid down in device pixels, one for one. (Left in logical pixels, a

@@ -34,4 +34,12 @@ bool KitTesting::HoldsPixels(const Image& image) {
   return image.canvas_ && !image.canvas_->bitmap_->isNull();
 }
 
+bool KitTesting::KeepsPixelsPacked(const Image& image) {
+  return HoldsPixels(image) && image.canvas_->bitmap_->format() == QImage::Format_RGB888;
+}
+
+bool KitTesting::WaitsToDraw(const Image& image) {
+  return image.canvas_ && image.canvas_->DrawingWaits();
+}
+
 }  // namespace formkit

@@ -26,6 +26,10 @@ class KitTesting {
   static bool IsModalLoopRunning(const Form& form);
   // Whether the picture's bitmap is in memory (not given back, nor still to be made).
   static bool HoldsPixels(const Image& image);
+  // Whether the picture keeps its pixels packed, three bytes each.
+  static bool KeepsPixelsPacked(const Image& image);
+  // Whether steps drawn on the picture are still to be laid down on its pixels.
+  static bool WaitsToDraw(const Image& image);
 };
 
 }  // namespace formkit

@@ -1,0 +1,214 @@
+// How pictures are kept between showings: packed to three bytes a pixel once drawn and the
+// program idle, unpacked the same to be drawn on again, and drawn ahead while put away.
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+#include <cstring>
+#include <string>
+
+#include "formkit/idle_work.h"
+#include "formkit/pixel_pages.h"
+#include "window_test.h"
+
+namespace formkit::test {
+namespace {
+
+// Opaque pixels of every kind, so that a byte out of place shows.
+QImage Noise(int width, int height, quint32 seed) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QRandomGenerator random(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFFu));
+  return image;
+}
+
+// "same", or how many pixels differ and the first of them.
+std::string Compare(const QImage& got, const QImage& want) {
+  if (got.size() != want.size()) return "sizes differ";
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      if (got.pixel(x, y) != want.pixel(x, y) && count++ == 0)
+        first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+                QColor(got.pixel(x, y)).name().toStdString() + " for " + QColor(want.pixel(x, y)).name().toStdString();
+  return count ? std::to_string(count) + " pixels differ," + first : "same";
+}
+
+struct Size {
+  int width, height;
+};
+
+class PixelPagesTest : public ::testing::TestWithParam<Size> {};
+
+// Packing and unpacking move the pixels within the same pages, the first front to back, the
+// second back to front; rows of three bytes a pixel are padded to four bytes, so widths of
+// every remainder are tried, and a picture the game's size at three device pixels a pixel.
+TEST_P(PixelPagesTest, PackingAndUnpackingKeepEveryPixel) {
+  const auto [width, height] = GetParam();
+  const QImage expected = Noise(width, height, width * 7919 + height);
+  QImage image;
+  PixelPages pages(image);
+  pages.Make(width, height);
+  ASSERT_FALSE(image.isNull());
+  ASSERT_EQ(image.format(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(3);
+  for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), expected.constScanLine(y), width * 4);
+
+  for (int round = 1; round <= 2; ++round) {
+    const uchar* where = image.constBits();
+    pages.Pack();
+    ASSERT_TRUE(pages.Packed()) << "round " << round;
+    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.constBits(), where) << "packed in place";
+    EXPECT_EQ(image.bytesPerLine() % 4, 0);
+    EXPECT_EQ(image.devicePixelRatio(), 3.0);
+    ASSERT_EQ(image.convertToFormat(QImage::Format_RGB32), expected) << "packed, round " << round;
+    pages.Unpack();
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(image, expected) << "unpacked, round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PixelPagesTest,
+                         ::testing::Values(Size{1, 1}, Size{1, 5}, Size{2, 3}, Size{3, 4}, Size{5, 2},
+                                           Size{7, 9}, Size{640, 480}, Size{1872, 1344}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+TEST(PixelPages, APictureWhosePixelsAreHeldElsewhereStaysAsItIs) {
+  QImage image;
+  PixelPages pages(image);
+  pages.Make(9, 4);
+  image.fill(QColor(10, 200, 30));
+  const QImage held = image;  // shares the pages
+  pages.Pack();
+  EXPECT_FALSE(pages.Packed());
+  EXPECT_EQ(held.pixelColor(8, 3), QColor(10, 200, 30));
+  QImage detached = held.copy();
+  EXPECT_EQ(image, detached);
+}
+
+// Idle work waits for the window on view to be painted, though asked for before it shows.
+TEST(IdleWork, RunsAfterTheWindowShownIsPaintedAndMemoryGivenBackFirst) {
+  struct Window : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  } window;
+  window.resize(40, 30);
+  std::string order;
+  int paintsSeen = -1;
+  const int first = 0, second = 0, third = 0;
+  WhenIdle(&first, IdleWork::TakesMemory, [&] {
+    order += "takes ";
+    paintsSeen = window.paints;
+  });
+  WhenIdle(&second, IdleWork::GivesMemoryBack, [&] { order += "gives "; });
+  WhenIdle(&third, IdleWork::GivesMemoryBack, [&] { order += "forgotten "; });
+  ForgetIdleWork(&third);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsSeen >= 0; })) << "the work never ran";
+  EXPECT_GE(paintsSeen, 1) << "the work ran before the window was painted";
+  EXPECT_EQ(order, "gives takes ");
+}
+
+class KeptPixelsTest : public BothWindowModesTest {
+ protected:
+  // Draws a picture with what the game's pictures have: a cover, an outline, lines, text on
+  // a clear brush and a solid one. (Text of the glyph cache's sizes: Qt's outlines of larger
+  // text were seen to differ by a shade between two fresh pictures of the same steps, with a
+  // window each, which says nothing of how pictures are kept.)
+  static void Draw(DrawingCanvas& canvas, int variant) {
+    canvas.Brush().SetColor(variant % 2 ? 0xFF8FFF : 0x000000);
+    canvas.Rectangle(0, 0, 120, 90);
+    canvas.Line(2, 80, 110, 5 + variant);
+    canvas.Font().SetName("Liberation Mono");
+    canvas.Font().SetColor(0xFFFFFF);
+    canvas.Font().SetSize(9);
+    canvas.TextOut(3, 3, "Ab\u2801\u2803" + std::to_string(variant));
+    canvas.Brush().SetStyle(BrushStyle::Clear);
+    canvas.Font().SetSize(20);
+    canvas.Font().SetColor(0x33CC66);
+    canvas.TextOut(4, 30, "Q" + std::to_string(variant));
+  }
+  // The same drawing on a picture that is never shown, nor packed: what the pixels must be.
+  QImage Expected(const std::function<void(DrawingCanvas&)>& draw) {
+    Form form;
+    Image image(form);
+    image.SetBounds(0, 0, 120, 90);
+    draw(image.Canvas());
+    return image.Canvas().Bitmap().copy();
+  }
+  static QImage Shown(Image& image) {
+    return image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
+  Form form;
+  Image image(form);
+  image.SetBounds(0, 0, 120, 90);
+  Draw(image.Canvas(), 1);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }))
+      << "the picture was never packed";
+  const QImage once = Expected([](DrawingCanvas& c) { Draw(c, 1); });
+  EXPECT_EQ(Compare(Shown(image), once), "same") << "painted again from its packed pixels";
+
+  // Drawn on while packed: lands on the same pixels as on a picture never packed.
+  const auto more = [](DrawingCanvas& c) {
+    c.Brush().SetColor(0x000000);
+    c.FillRect(2, 50, 118, 75);
+    c.Font().SetSize(12);
+    c.Font().SetColor(0xFFFFFF);
+    c.TextOut(4, 55, "\u2801\u2817\u280A\u2811\u280E aries");
+    c.Brush().SetStyle(BrushStyle::Clear);
+    c.Font().SetColor(0x1280F0);
+    c.TextOut(4, 76, "Finale \u280F\u280A");
+  };
+  more(image.Canvas());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image) && !KitTesting::WaitsToDraw(image); }))
+      << "the picture was never drawn on and packed again";
+  const QImage twice = Expected([&](DrawingCanvas& c) {
+    Draw(c, 1);
+    more(c);
+  });
+  EXPECT_EQ(Compare(Shown(image), twice), "same");
+  EXPECT_EQ(Compare(image.Canvas().Bitmap(), twice), "same") << "read back unpacked";
+  EXPECT_EQ(image.Canvas().Bitmap().format(), QImage::Format_RGB32);
+}
+
+TEST_P(KeptPixelsTest, APicturePutAwayIsDrawnAheadOnlyInThePixelsItHolds) {
+  Form first, second, third;
+  Image image(first), neverShown(third);
+  image.SetBounds(0, 0, 120, 90);
+  neverShown.SetBounds(0, 0, 120, 90);
+  Draw(image.Canvas(), 1);
+  Draw(neverShown.Canvas(), 1);
+  first.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }));
+  first.Hide();
+  second.Show();  // the first window is the one hidden last: it keeps its pixels
+
+  Draw(image.Canvas(), 2);
+  image.Canvas().DrawAhead();
+  Draw(neverShown.Canvas(), 2);
+  neverShown.Canvas().DrawAhead();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !KitTesting::WaitsToDraw(image) && KitTesting::KeepsPixelsPacked(image); }))
+      << "the picture put away was never drawn ahead and packed";
+  EXPECT_FALSE(KitTesting::HoldsPixels(neverShown)) << "a picture without pixels took memory to draw ahead";
+  EXPECT_TRUE(KitTesting::WaitsToDraw(neverShown));
+
+  second.Hide();
+  first.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(first.Widget()->window()));
+  EXPECT_FALSE(KitTesting::WaitsToDraw(image));
+  EXPECT_EQ(Compare(Shown(image), Expected([](DrawingCanvas& c) { Draw(c, 2); })), "same")
+      << "shows what was drawn ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeAndShared, KeptPixelsTest, ::testing::Bool(), BothWindowModesTest::ModeName);
+
+}  // namespace
+}  // namespace formkit::test
