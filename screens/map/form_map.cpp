@@ -77,6 +77,8 @@ void TFormMap::FormShow() {
   ConsumeResetRequest();
   SetAccessibleDescription(resultWords_.empty() ? MapDescription : MapReminder);
   Announce(std::exchange(resultWords_, {}) + BoardSummary(Board));
+  // The next square's picture is drawn while the player reads the board, so it shows at once.
+  formMain->DrawAhead(Board.CursorLevel());
 }
 
 void TFormMap::ConsumeResetRequest() {

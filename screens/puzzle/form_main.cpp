@@ -73,21 +73,32 @@ void TformMain::FormCreate() {
 
 void TformMain::FormShow() {
   PuzzleLevel = StrToInt(lblLevel.Caption()).value_or(UnreadableLevel);
+  SayWhatIsShown();
+  if (PuzzleLevel == FinaleLevel) {
+    formMain->SetCursor(formkit::Cursor::HandPoint);
+    imgMain.SetCursor(formkit::Cursor::HandPoint);
+  }
+  DrawLevel(PuzzleLevel);
+}
+
+void TformMain::DrawAhead(std::int32_t level) {
+  DrawLevel(level);
+  imgMain.Canvas().DrawAhead();
+}
+
+void TformMain::DrawLevel(std::int32_t level) {
   formkit::DrawingCanvas& canvas = imgMain.Canvas();
   // The whole picture is covered first, so nothing of the previous showing remains.
-  canvas.Brush().SetColor(PuzzleLevel == FinaleLevel ? Palette::White : Palette::Black);
+  canvas.Brush().SetColor(level == FinaleLevel ? Palette::White : Palette::Black);
   canvas.Rectangle(0, 0, imgMain.Width(), imgMain.Height());
   canvas.Font().SetName(DrawingFont);
   canvas.Font().SetSize(DrawingFontPoints);
   canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
   canvas.Font().SetColor(Palette::White);
-  const PuzzleText& lines = PuzzleLines(PuzzleLevel);
+  const PuzzleText& lines = PuzzleLines(level);
   const int x = PuzzleLineLeft(PuzzleMargin);
-  SayWhatIsShown();
 
-  if (PuzzleLevel == FinaleLevel) {
-    formMain->SetCursor(formkit::Cursor::HandPoint);
-    imgMain.SetCursor(formkit::Cursor::HandPoint);
+  if (level == FinaleLevel) {
     // One height, that of the top line, spaces all seven.
     const int h = canvas.TextHeight(lines[0]);
     for (int n = 1; n <= LinesPerLevel; ++n) {
@@ -96,7 +107,7 @@ void TformMain::FormShow() {
     }
     return;
   }
-  if (PuzzleLevel < RiddleCount) {
+  if (level < RiddleCount) {
     const int h = canvas.TextHeight(lines[0]);
     canvas.Font().SetColor(Palette::White);
     for (int n = 1; n <= LinesPerLevel; ++n) canvas.TextOut(x, PuzzleLineTop(PuzzleMargin, n, h), lines[n - 1]);

@@ -25,8 +25,13 @@ class TformMain : public formkit::Form {
   void FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift);
   void FormShow();
   void imgMainClick();
+  // Draws the level's picture while the window is away, so that it shows at once when the
+  // level opens: the map asks for the next square's while the player looks at the board.
+  void DrawAhead(std::int32_t level);
 
  private:
+  // The level's seven lines on the picture; the same steps each time for the same level.
+  void DrawLevel(std::int32_t level);
   // The picture's words for a screen reader, the window's description, and the announcement.
   void SayWhatIsShown();
 

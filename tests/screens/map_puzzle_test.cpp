@@ -6,6 +6,7 @@
 #include <array>
 #include <set>
 
+#include "formkit/testing.h"
 #include "game/catalogue.h"
 #include "screens/shared/palette.h"
 
@@ -205,6 +206,39 @@ TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
     EXPECT_EQ(MapPicture(), before);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  PlayToTheEnd();
+}
+
+// While the board is on view after a riddle, the next square's riddle is drawn by itself,
+// once the program is idle: the key that opens it finds it drawn and only shows it.
+TEST_F(GameTest, TheNextRiddleIsDrawnWhileTheMapIsOnView) {
+  const formkit::Image& picture = formMain->imgMain;
+  QImage level0, drawnAhead;
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
+  player.On(formMain, "level 0", [&] {
+    level0 = PuzzlePicture().copy();
+    ScriptedPlayer::Key(formMain, LetterKey(*AnswerKey(0)));
+  });
+  player.Then(
+      "map after level 0, the next riddle drawn", [&] {
+        return ScriptedPlayer::OnlyVisible(FormMap) && !formkit::KitTesting::WaitsToDraw(picture) &&
+               formkit::KitTesting::KeepsPixelsPacked(picture);
+      },
+      [&] {
+        drawnAhead = PuzzlePicture().copy();
+        ScriptedPlayer::Key(FormMap, Qt::Key_Space);
+      });
+  player.On(formMain, "level 1", [&] {
+    EXPECT_FALSE(formkit::KitTesting::WaitsToDraw(picture));
+    EXPECT_TRUE(PuzzlePicture() == drawnAhead) << "level 1 shows other pixels than those drawn ahead";
+    EXPECT_FALSE(drawnAhead == level0) << "what was drawn ahead is level 0's riddle";
+    ScriptedPlayer::Key(formMain, Qt::Key_Escape);
+  });
+  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
   PlayToTheEnd();
