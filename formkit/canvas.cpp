@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "formkit/idle_work.h"
 #include "formkit/image.h"
@@ -33,6 +34,12 @@ bool PaintOn(QImage& bitmap, Draw&& draw) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   draw(painter);
   return true;
+}
+
+// Every canvas, so that one about to take memory can have the others give theirs back first.
+std::vector<const DrawingCanvas*>& AllCanvases() {
+  static std::vector<const DrawingCanvas*> canvases;
+  return canvases;
 }
 
 }  // namespace
@@ -62,6 +69,7 @@ DrawingCanvas::DrawingCanvas(Image& owner, int width, int height, int pictureFac
       reference_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32)) {
   reference_->setDotsPerMeterX(dotsPerMeter_);
   reference_->setDotsPerMeterY(dotsPerMeter_);
+  AllCanvases().push_back(this);
   if (width <= 0 || height <= 0) return;
   pixelsWide_ = width * pictureFactor;
   pixelsHigh_ = height * pictureFactor;
@@ -75,10 +83,21 @@ const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
   return bitmap_->isNull() ? static_cast<const QPaintDevice&>(*reference_) : *bitmap_;
 }
 
-DrawingCanvas::~DrawingCanvas() { ForgetIdleWork(this); }
+DrawingCanvas::~DrawingCanvas() {
+  ForgetIdleWork(this);
+  std::erase(AllCanvases(), this);
+}
+
+void DrawingCanvas::MakeRoom() const {
+  // At most one picture is unpacked at a time (packing needs no memory of its own): the one
+  // about to be drawn on, or kept ready while its window is put away.
+  for (const DrawingCanvas* other : AllCanvases())
+    if (other != this) other->pages_->Pack();
+}
 
 const QImage& DrawingCanvas::Bitmap() const {
   Realize();
+  MakeRoom();
   pages_->Unpack();
   return *bitmap_;
 }
@@ -97,6 +116,7 @@ bool DrawingCanvas::DrawingWaits() const {
 
 void DrawingCanvas::Realize() const {
   if (DrawingWaits()) {
+    MakeRoom();
     if (bitmap_->isNull() || (pendingCovers_ && pages_->Packed())) {
       // Nothing of packed pixels shows through a whole cover: they go before the new come.
       pages_->Make(pixelsWide_, pixelsHigh_);
@@ -115,24 +135,39 @@ void DrawingCanvas::Realize() const {
     }
     drawnSteps_.insert(drawnSteps_.end(), pendingSteps_.begin(), pendingSteps_.end());
     std::move(pending_.begin(), pending_.end(), std::back_inserter(drawn_));
-    PackWhenIdle();
+    TidyWhenIdle();
   }
   blank_ = pendingCovers_ = false;
   pending_.clear();
   pendingSteps_.clear();
 }
 
-void DrawingCanvas::PackWhenIdle() const {
-  WhenIdle(this, IdleWork::GivesMemoryBack, [this] { pages_->Pack(); });
+void DrawingCanvas::TidyWhenIdle() const {
+  // Packing gives memory back; unpacking and drawing take it, after any packing due.
+  const IdleWork kind = drawAhead_ || keptReady_ ? IdleWork::TakesMemory : IdleWork::GivesMemoryBack;
+  WhenIdle(this, kind, [this] { Tidy(); });
+}
+
+void DrawingCanvas::Tidy() const {
+  if (std::exchange(drawAhead_, false)) Realize();
+  if (bitmap_->isNull()) return;
+  if (keptReady_) {
+    MakeRoom();
+    pages_->Unpack();
+  } else {
+    pages_->Pack();
+  }
 }
 
 void DrawingCanvas::DrawAhead() {
   if (bitmap_->isNull()) return;  // no memory is taken for it
-  // Drawing takes four bytes a pixel until packed again: other pictures are packed first.
-  WhenIdle(this, IdleWork::TakesMemory, [this] {
-    Realize();
-    PackWhenIdle();  // also when there was nothing to draw: this work took a packing's place
-  });
+  drawAhead_ = true;
+  TidyWhenIdle();
+}
+
+void DrawingCanvas::KeepReady(bool ready) {
+  keptReady_ = ready;
+  if (!bitmap_->isNull()) TidyWhenIdle();
 }
 
 void DrawingCanvas::GiveBackPixels() {
@@ -149,6 +184,7 @@ void DrawingCanvas::GiveBackPixels() {
   drawnSteps_.clear();
   drawn_.clear();
   ForgetIdleWork(this);
+  drawAhead_ = false;
   *bitmap_ = QImage();
 }
 

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formkit/idle_work.h"
 #include "formkit/pixel_pages.h"
@@ -115,13 +117,14 @@ TEST(IdleWork, RunsAfterTheWindowShownIsPaintedAndMemoryGivenBackFirst) {
 
 class KeptPixelsTest : public BothWindowModesTest {
  protected:
+  static constexpr int kWidth = 120, kHeight = 360;
   // Draws a picture with what the game's pictures have: a cover, an outline, lines, text on
   // a clear brush and a solid one. (Text of the glyph cache's sizes: Qt's outlines of larger
   // text were seen to differ by a shade between two fresh pictures of the same steps, with a
   // window each, which says nothing of how pictures are kept.)
   static void Draw(DrawingCanvas& canvas, int variant) {
     canvas.Brush().SetColor(variant % 2 ? 0xFF8FFF : 0x000000);
-    canvas.Rectangle(0, 0, 120, 90);
+    canvas.Rectangle(0, 0, kWidth, kHeight);
     canvas.Line(2, 80, 110, 5 + variant);
     canvas.Font().SetName("Liberation Mono");
     canvas.Font().SetColor(0xFFFFFF);
@@ -136,7 +139,7 @@ class KeptPixelsTest : public BothWindowModesTest {
   QImage Expected(const std::function<void(DrawingCanvas&)>& draw) {
     Form form;
     Image image(form);
-    image.SetBounds(0, 0, 120, 90);
+    image.SetBounds(0, 0, kWidth, kHeight);
     draw(image.Canvas());
     return image.Canvas().Bitmap().copy();
   }
@@ -148,7 +151,7 @@ class KeptPixelsTest : public BothWindowModesTest {
 TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   Form form;
   Image image(form);
-  image.SetBounds(0, 0, 120, 90);
+  image.SetBounds(0, 0, kWidth, kHeight);
   Draw(image.Canvas(), 1);
   form.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }))
@@ -156,8 +159,10 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   const QImage once = Expected([](DrawingCanvas& c) { Draw(c, 1); });
   EXPECT_EQ(Compare(Shown(image), once), "same") << "painted again from its packed pixels";
 
-  // Drawn on while packed: lands on the same pixels as on a picture never packed.
-  const auto more = [](DrawingCanvas& c) {
+  // Drawn on while packed: lands on the same pixels as on a picture never packed, drawn on a
+  // few rows or on most of them.
+  using Steps = std::function<void(DrawingCanvas&)>;
+  const Steps fewRows = [](DrawingCanvas& c) {
     c.Brush().SetColor(0x000000);
     c.FillRect(2, 50, 118, 75);
     c.Font().SetSize(12);
@@ -166,37 +171,60 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
     c.Brush().SetStyle(BrushStyle::Clear);
     c.Font().SetColor(0x1280F0);
     c.TextOut(4, 76, "Finale \u280F\u280A");
+    c.Line(0, 98, 119, 92);
+    c.Font().SetSize(20);
+    c.TextOut(4, 120, "Jg\u283F");
   };
-  more(image.Canvas());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image) && !KitTesting::WaitsToDraw(image); }))
-      << "the picture was never drawn on and packed again";
-  const QImage twice = Expected([&](DrawingCanvas& c) {
-    Draw(c, 1);
-    more(c);
-  });
-  EXPECT_EQ(Compare(Shown(image), twice), "same");
-  EXPECT_EQ(Compare(image.Canvas().Bitmap(), twice), "same") << "read back unpacked";
+  const Steps mostRows = [](DrawingCanvas& c) {
+    c.Brush().SetColor(0xFFFFFF);
+    c.Rectangle(10, 5, 110, 340);
+    c.Font().SetSize(20);
+    c.Font().SetColor(0x000000);
+    c.TextOut(12, 300, "\u283Fy");
+  };
+  std::vector<Steps> drawn = {[](DrawingCanvas& c) { Draw(c, 1); }};
+  for (const auto& [name, steps] : {std::pair{"a few rows", fewRows}, std::pair{"most rows", mostRows}}) {
+    steps(image.Canvas());
+    drawn.push_back(steps);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image) && !KitTesting::WaitsToDraw(image); }))
+        << name << ": the picture was never drawn on and packed again";
+    const QImage expected = Expected([&](DrawingCanvas& c) {
+      for (const Steps& s : drawn) s(c);
+    });
+    EXPECT_EQ(Compare(Shown(image), expected), "same") << name;
+  }
+  EXPECT_EQ(Compare(image.Canvas().Bitmap(), Expected([&](DrawingCanvas& c) {
+              for (const Steps& s : drawn) s(c);
+            })),
+            "same")
+      << "read back unpacked";
   EXPECT_EQ(image.Canvas().Bitmap().format(), QImage::Format_RGB32);
 }
 
-TEST_P(KeptPixelsTest, APicturePutAwayIsDrawnAheadOnlyInThePixelsItHolds) {
+// The window put away last keeps its pictures unpacked, ready to be drawn on (a square solved
+// on the map) and drawn ahead (the next riddle) without unpacking on the way; packed again
+// once it shows.
+TEST_P(KeptPixelsTest, APicturePutAwayLastIsKeptReadyAndDrawnAheadOnlyInThePixelsItHolds) {
   Form first, second, third;
   Image image(first), neverShown(third);
-  image.SetBounds(0, 0, 120, 90);
-  neverShown.SetBounds(0, 0, 120, 90);
+  image.SetBounds(0, 0, kWidth, kHeight);
+  neverShown.SetBounds(0, 0, kWidth, kHeight);
   Draw(image.Canvas(), 1);
   Draw(neverShown.Canvas(), 1);
   first.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }));
   first.Hide();
-  second.Show();  // the first window is the one hidden last: it keeps its pixels
+  second.Show();  // the first window is the one hidden last
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image) && !KitTesting::KeepsPixelsPacked(image); }))
+      << "the pictures of the window hidden last were not kept unpacked";
 
   Draw(image.Canvas(), 2);
   image.Canvas().DrawAhead();
   Draw(neverShown.Canvas(), 2);
   neverShown.Canvas().DrawAhead();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !KitTesting::WaitsToDraw(image) && KitTesting::KeepsPixelsPacked(image); }))
-      << "the picture put away was never drawn ahead and packed";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !KitTesting::WaitsToDraw(image); }))
+      << "the picture put away was never drawn ahead";
+  EXPECT_FALSE(KitTesting::KeepsPixelsPacked(image)) << "drawn ahead, then packed though its window was hidden last";
   EXPECT_FALSE(KitTesting::HoldsPixels(neverShown)) << "a picture without pixels took memory to draw ahead";
   EXPECT_TRUE(KitTesting::WaitsToDraw(neverShown));
 
@@ -206,6 +234,27 @@ TEST_P(KeptPixelsTest, APicturePutAwayIsDrawnAheadOnlyInThePixelsItHolds) {
   EXPECT_FALSE(KitTesting::WaitsToDraw(image));
   EXPECT_EQ(Compare(Shown(image), Expected([](DrawingCanvas& c) { Draw(c, 2); })), "same")
       << "shows what was drawn ahead";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }))
+      << "the picture on view was not packed again";
+}
+
+// At most one picture holds four bytes a pixel at a time: before one takes them (to be drawn
+// on, or read), the others are packed, whether or not the program was idle in between.
+TEST_P(KeptPixelsTest, APictureTakingMemoryHasTheOthersPackedFirst) {
+  Form form;
+  Image first(form), second(form);
+  first.SetBounds(0, 0, kWidth, kHeight);
+  second.SetBounds(0, 0, kWidth, kHeight);
+  Draw(first.Canvas(), 1);
+  Draw(second.Canvas(), 2);
+  first.Canvas().Bitmap();
+  ASSERT_TRUE(KitTesting::HoldsPixels(first) && !KitTesting::KeepsPixelsPacked(first));
+  second.Canvas().Bitmap();
+  EXPECT_TRUE(KitTesting::KeepsPixelsPacked(first)) << "reading the second left the first unpacked";
+  Draw(first.Canvas(), 3);
+  first.Canvas().Bitmap();
+  EXPECT_TRUE(KitTesting::KeepsPixelsPacked(second)) << "drawing on the first left the second unpacked";
+  EXPECT_EQ(Compare(first.Canvas().Bitmap(), Expected([](DrawingCanvas& c) { Draw(c, 3); })), "same");
 }
 
 INSTANTIATE_TEST_SUITE_P(NativeAndShared, KeptPixelsTest, ::testing::Bool(), BothWindowModesTest::ModeName);

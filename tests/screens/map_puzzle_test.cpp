@@ -225,8 +225,8 @@ TEST_F(GameTest, TheNextRiddleIsDrawnWhileTheMapIsOnView) {
   });
   player.Then(
       "map after level 0, the next riddle drawn", [&] {
-        return ScriptedPlayer::OnlyVisible(FormMap) && !formkit::KitTesting::WaitsToDraw(picture) &&
-               formkit::KitTesting::KeepsPixelsPacked(picture);
+        return ScriptedPlayer::OnlyVisible(FormMap) && formkit::KitTesting::HoldsPixels(picture) &&
+               !formkit::KitTesting::WaitsToDraw(picture);
       },
       [&] {
         drawnAhead = PuzzlePicture().copy();
