@@ -42,6 +42,11 @@ std::vector<const DrawingCanvas*>& AllCanvases() {
   return canvases;
 }
 
+// The picture last drawn on in parts (a square solved on the map): its pixels are kept
+// unpacked, ready for the next part, and unpacked again once idle after another picture was
+// drawn. Pictures drawn whole each time (a riddle) are drawn anew anyway, and stay packed.
+const DrawingCanvas* keptUnpacked = nullptr;
+
 }  // namespace
 
 struct DrawingCanvas::Step {
@@ -86,13 +91,17 @@ const QPaintDevice& DrawingCanvas::MeasuringDevice() const {
 DrawingCanvas::~DrawingCanvas() {
   ForgetIdleWork(this);
   std::erase(AllCanvases(), this);
+  if (keptUnpacked == this) keptUnpacked = nullptr;
 }
 
 void DrawingCanvas::MakeRoom() const {
   // At most one picture is unpacked at a time (packing needs no memory of its own): the one
-  // about to be drawn on, or kept ready while its window is put away.
-  for (const DrawingCanvas* other : AllCanvases())
-    if (other != this) other->pages_->Pack();
+  // about to be drawn on, or the one kept unpacked, which is unpacked again once idle.
+  for (const DrawingCanvas* other : AllCanvases()) {
+    if (other == this || other->bitmap_->isNull() || other->pages_->Packed()) continue;
+    other->pages_->Pack();
+    if (other == keptUnpacked) other->TidyWhenIdle();
+  }
 }
 
 const QImage& DrawingCanvas::Bitmap() const {
@@ -144,14 +153,14 @@ void DrawingCanvas::Realize() const {
 
 void DrawingCanvas::TidyWhenIdle() const {
   // Packing gives memory back; unpacking and drawing take it, after any packing due.
-  const IdleWork kind = drawAhead_ || keptReady_ ? IdleWork::TakesMemory : IdleWork::GivesMemoryBack;
-  WhenIdle(this, kind, [this] { Tidy(); });
+  const bool takes = drawAhead_ || keptUnpacked == this;
+  WhenIdle(this, takes ? IdleWork::TakesMemory : IdleWork::GivesMemoryBack, [this] { Tidy(); });
 }
 
 void DrawingCanvas::Tidy() const {
   if (std::exchange(drawAhead_, false)) Realize();
   if (bitmap_->isNull()) return;
-  if (keptReady_) {
+  if (keptUnpacked == this) {
     MakeRoom();
     pages_->Unpack();
   } else {
@@ -163,11 +172,6 @@ void DrawingCanvas::DrawAhead() {
   if (bitmap_->isNull()) return;  // no memory is taken for it
   drawAhead_ = true;
   TidyWhenIdle();
-}
-
-void DrawingCanvas::KeepReady(bool ready) {
-  keptReady_ = ready;
-  if (!bitmap_->isNull()) TidyWhenIdle();
 }
 
 void DrawingCanvas::GiveBackPixels() {
@@ -195,6 +199,8 @@ void DrawingCanvas::Draw(Step what, std::function<void(QPainter&)> step, bool co
     pendingCovers_ = true;
     pending_.clear();
     pendingSteps_.clear();
+  } else if (!pendingCovers_) {
+    keptUnpacked = this;  // a part drawn on the picture as it stands
   }
   pending_.push_back(std::move(step));
   pendingSteps_.push_back(std::move(what));

@@ -6,7 +6,7 @@
 // over again exactly as it stands (a riddle shown once more) is left as it is. The pixels of
 // a picture put away can be given back; they are drawn again, the same, when next wanted.
 // Pixels drawn are packed to three bytes each once the program is idle, and unpacked, the
-// same, to be drawn on again; the pictures of the window put away last are kept unpacked.
+// same, to be drawn on again; the picture last drawn on in parts is kept unpacked.
 #pragma once
 
 #include <functional>
@@ -77,14 +77,12 @@ class DrawingCanvas {
   // Whether steps are waiting that would change the pixels (or make them).
   bool DrawingWaits() const;
   void Realize() const;
-  // Once idle: draws ahead if asked, then packs the pixels, or unpacks them if kept ready.
+  // Once idle: draws ahead if asked, then packs the pixels, or unpacks them if this is the
+  // picture last drawn on in parts.
   void TidyWhenIdle() const;
   void Tidy() const;
   // Packs every other picture's pixels, before this one takes memory.
   void MakeRoom() const;
-  // For the pictures of the window hidden last: their pixels are kept unpacked, ready to be
-  // drawn on and shown again at once. Off again when their window shows.
-  void KeepReady(bool ready);
   QFont QtFont() const;
   const QPaintDevice& MeasuringDevice() const;
   // What one drawing step draws, all that its pixels depend on: two equal steps on the same
@@ -117,7 +115,6 @@ class DrawingCanvas {
   mutable std::vector<std::function<void(QPainter&)>> drawn_;
   mutable bool pendingCovers_ = false;
   mutable bool drawAhead_ = false;
-  bool keptReady_ = false;
   // Where there is no bitmap (an image of no size), fonts are measured on this one.
   std::unique_ptr<QImage> reference_;
   BrushSettings brush_;

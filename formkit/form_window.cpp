@@ -53,28 +53,16 @@ Form::Window::~Window() {
 void Form::Window::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // One screen is on view at a time. Of the windows put away, only the one hidden last keeps
-  // the buffer of its pixels and its pictures' pixels, unpacked, ready to be drawn on and shown
-  // again at once; Qt makes a dropped buffer again at the window's size, and paints it whole,
-  // when that window next shows, and each picture is drawn again as it stood. The pictures on
-  // view are packed once painted. (Forms that are pages of one shared window share its buffer.)
+  // the buffer of its pixels and its pictures' pixels; Qt makes a dropped buffer again at the
+  // window's size, and paints it whole, when that window next shows, and each picture is
+  // drawn again as it stood. (Forms that are pages of one shared window share its buffer.)
   for (QWidget* widget : QApplication::allWidgets()) {
     auto* window = dynamic_cast<Window*>(widget);
-    if (!window) continue;
-    const bool onView = window == this;
-    const bool kept = !onView && window == lastHidden;
-    if (!onView && !kept) {
-      if (window->isVisible()) continue;
-      if (window->isWindow())
-        if (QBackingStore* store = window->backingStore()) store->resize(QSize(0, 0));
-    }
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-      auto* picture = dynamic_cast<ImageWidget*>(child);
-      if (!picture) continue;
-      if (onView || kept)
-        picture->KeepReady(kept);
-      else
-        picture->GiveBackPixels();
-    }
+    if (!window || window == lastHidden || window->isVisible()) continue;
+    if (window->isWindow())
+      if (QBackingStore* store = window->backingStore()) store->resize(QSize(0, 0));
+    for (QWidget* child : window->findChildren<QWidget*>())
+      if (auto* picture = dynamic_cast<ImageWidget*>(child)) picture->GiveBackPixels();
   }
 }
 

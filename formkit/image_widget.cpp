@@ -38,10 +38,6 @@ void ImageWidget::GiveBackPixels() {
   if (image_.canvas_) image_.canvas_->GiveBackPixels();
 }
 
-void ImageWidget::KeepReady(bool ready) {
-  if (image_.canvas_) image_.canvas_->KeepReady(ready);
-}
-
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
     pressed_ = BeginsClick(*this, *event) && image_.Hits(event->position());

@@ -13,8 +13,6 @@ class ImageWidget : public QWidget {
   Image& Owner() const { return image_; }
   // While its window is put away: the picture's pixels are drawn again when next wanted.
   void GiveBackPixels();
-  // While its window is the one put away last: the picture's pixels are kept unpacked.
-  void KeepReady(bool ready);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

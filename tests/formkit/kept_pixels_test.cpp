@@ -159,8 +159,8 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   const QImage once = Expected([](DrawingCanvas& c) { Draw(c, 1); });
   EXPECT_EQ(Compare(Shown(image), once), "same") << "painted again from its packed pixels";
 
-  // Drawn on while packed: lands on the same pixels as on a picture never packed, drawn on a
-  // few rows or on most of them.
+  // Drawn on while packed, and again (kept unpacked then, as drawn in parts): lands on the
+  // same pixels as on a picture never packed.
   using Steps = std::function<void(DrawingCanvas&)>;
   const Steps fewRows = [](DrawingCanvas& c) {
     c.Brush().SetColor(0x000000);
@@ -186,8 +186,8 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   for (const auto& [name, steps] : {std::pair{"a few rows", fewRows}, std::pair{"most rows", mostRows}}) {
     steps(image.Canvas());
     drawn.push_back(steps);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image) && !KitTesting::WaitsToDraw(image); }))
-        << name << ": the picture was never drawn on and packed again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image) && !KitTesting::WaitsToDraw(image); }))
+        << name << ": the picture was never drawn on";
     const QImage expected = Expected([&](DrawingCanvas& c) {
       for (const Steps& s : drawn) s(c);
     });
@@ -201,41 +201,57 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   EXPECT_EQ(image.Canvas().Bitmap().format(), QImage::Format_RGB32);
 }
 
-// The window put away last keeps its pictures unpacked, ready to be drawn on (a square solved
-// on the map) and drawn ahead (the next riddle) without unpacking on the way; packed again
-// once it shows.
-TEST_P(KeptPixelsTest, APicturePutAwayLastIsKeptReadyAndDrawnAheadOnlyInThePixelsItHolds) {
+// The picture last drawn on in parts (as the map is, a square at a time) is kept unpacked,
+// ready for the next part; the others, drawn whole each time, are packed. Windows taking turns
+// convert nothing; a picture put away is drawn ahead only in the pixels it holds.
+TEST_P(KeptPixelsTest, APictureDrawnInPartsIsKeptUnpackedAndAPicturePutAwayIsDrawnAhead) {
   Form first, second, third;
-  Image image(first), neverShown(third);
-  image.SetBounds(0, 0, kWidth, kHeight);
-  neverShown.SetBounds(0, 0, kWidth, kHeight);
-  Draw(image.Canvas(), 1);
-  Draw(neverShown.Canvas(), 1);
+  Image inParts(first), whole(second), neverShown(third);
+  for (Image* image : {&inParts, &whole, &neverShown}) {
+    image->SetBounds(0, 0, kWidth, kHeight);
+    Draw(image->Canvas(), 1);
+  }
+  const auto unpacked = [](const Image& image) {
+    return KitTesting::HoldsPixels(image) && !KitTesting::KeepsPixelsPacked(image) && !KitTesting::WaitsToDraw(image);
+  };
   first.Show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }));
-  first.Hide();
-  second.Show();  // the first window is the one hidden last
-  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image) && !KitTesting::KeepsPixelsPacked(image); }))
-      << "the pictures of the window hidden last were not kept unpacked";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(inParts); })) << "drawn whole: packed";
+  inParts.Canvas().Brush().SetColor(0x0000FF);
+  inParts.Canvas().FillRect(10, 10, 30, 30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unpacked(inParts); })) << "drawn in parts: kept unpacked";
 
-  Draw(image.Canvas(), 2);
-  image.Canvas().DrawAhead();
+  first.Hide();
+  second.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(whole) && unpacked(inParts); }))
+      << "another picture drawn: the one drawn in parts was not unpacked again after";
+  for (int turn = 0; turn < 3; ++turn) {
+    second.Hide();
+    first.Show();
+    QTest::qWait(20);
+    first.Hide();
+    second.Show();
+    QTest::qWait(20);
+    ASSERT_TRUE(unpacked(inParts) && KitTesting::KeepsPixelsPacked(whole)) << "windows taking turns converted pixels";
+  }
+
+  second.Hide();
+  first.Show();  // the second window is now the one hidden last, and keeps its pixels
+  Draw(whole.Canvas(), 2);
+  whole.Canvas().DrawAhead();
   Draw(neverShown.Canvas(), 2);
   neverShown.Canvas().DrawAhead();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !KitTesting::WaitsToDraw(image); }))
-      << "the picture put away was never drawn ahead";
-  EXPECT_FALSE(KitTesting::KeepsPixelsPacked(image)) << "drawn ahead, then packed though its window was hidden last";
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return !KitTesting::WaitsToDraw(whole) && KitTesting::KeepsPixelsPacked(whole) && unpacked(inParts);
+  })) << "the picture put away was never drawn ahead and packed, with the other unpacked again";
   EXPECT_FALSE(KitTesting::HoldsPixels(neverShown)) << "a picture without pixels took memory to draw ahead";
   EXPECT_TRUE(KitTesting::WaitsToDraw(neverShown));
 
-  second.Hide();
-  first.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(first.Widget()->window()));
-  EXPECT_FALSE(KitTesting::WaitsToDraw(image));
-  EXPECT_EQ(Compare(Shown(image), Expected([](DrawingCanvas& c) { Draw(c, 2); })), "same")
+  first.Hide();
+  second.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()->window()));
+  EXPECT_FALSE(KitTesting::WaitsToDraw(whole));
+  EXPECT_EQ(Compare(Shown(whole), Expected([](DrawingCanvas& c) { Draw(c, 2); })), "same")
       << "shows what was drawn ahead";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return KitTesting::KeepsPixelsPacked(image); }))
-      << "the picture on view was not packed again";
 }
 
 // At most one picture holds four bytes a pixel at a time: before one takes them (to be drawn
