@@ -162,7 +162,7 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
   // Drawn on while packed, and again (kept unpacked then, as drawn in parts): lands on the
   // same pixels as on a picture never packed.
   using Steps = std::function<void(DrawingCanvas&)>;
-  const Steps fewRows = [](DrawingCanvas& c) {
+  const Steps onPacked = [](DrawingCanvas& c) {
     c.Brush().SetColor(0x000000);
     c.FillRect(2, 50, 118, 75);
     c.Font().SetSize(12);
@@ -175,7 +175,7 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
     c.Font().SetSize(20);
     c.TextOut(4, 120, "Jg\u283F");
   };
-  const Steps mostRows = [](DrawingCanvas& c) {
+  const Steps onKeptUnpacked = [](DrawingCanvas& c) {
     c.Brush().SetColor(0xFFFFFF);
     c.Rectangle(10, 5, 110, 340);
     c.Font().SetSize(20);
@@ -183,21 +183,17 @@ TEST_P(KeptPixelsTest, APictureIsPackedOnceDrawnAndShowsAndDrawsOnTheSame) {
     c.TextOut(12, 300, "\u283Fy");
   };
   std::vector<Steps> drawn = {[](DrawingCanvas& c) { Draw(c, 1); }};
-  for (const auto& [name, steps] : {std::pair{"a few rows", fewRows}, std::pair{"most rows", mostRows}}) {
+  const auto all = [&drawn](DrawingCanvas& c) {
+    for (const Steps& s : drawn) s(c);
+  };
+  for (const auto& [name, steps] : {std::pair{"on packed pixels", onPacked}, std::pair{"on pixels kept unpacked", onKeptUnpacked}}) {
     steps(image.Canvas());
     drawn.push_back(steps);
     ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image) && !KitTesting::WaitsToDraw(image); }))
         << name << ": the picture was never drawn on";
-    const QImage expected = Expected([&](DrawingCanvas& c) {
-      for (const Steps& s : drawn) s(c);
-    });
-    EXPECT_EQ(Compare(Shown(image), expected), "same") << name;
+    EXPECT_EQ(Compare(Shown(image), Expected(all)), "same") << name;
   }
-  EXPECT_EQ(Compare(image.Canvas().Bitmap(), Expected([&](DrawingCanvas& c) {
-              for (const Steps& s : drawn) s(c);
-            })),
-            "same")
-      << "read back unpacked";
+  EXPECT_EQ(Compare(image.Canvas().Bitmap(), Expected(all)), "same") << "read back unpacked";
   EXPECT_EQ(image.Canvas().Bitmap().format(), QImage::Format_RGB32);
 }
 
