@@ -8,7 +8,6 @@
 #include "screens/welcome/form_welcome.h"
 
 void StartUp() {
-  formkit::RequireDerivedFormResource = true;
   formkit::Application& Application = formkit::Application::Instance();
   Application.SetTitle("Ormel2024");
   Application.SetScaled(true);

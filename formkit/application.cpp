@@ -2,17 +2,16 @@
 #include "formkit/application.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QtGlobal>
 
-#include "formkit/key_queue.h"
-#include "formkit/qt_bridge.h"
-#include "formkit/shared_window.h"
-#include "formkit/window_strategy.h"
+#include "formkit/access/accessibility.h"
+#include "formkit/base/qt_bridge.h"
+#include "formkit/input/key_queue.h"
+#include "formkit/input/key_repeat.h"
+#include "formkit/windows/session.h"
+#include "formkit/windows/shared_window.h"
 
 namespace formkit {
-
-bool RequireDerivedFormResource = false;
 
 Desktop CurrentDesktop() {
   const QString platform = QGuiApplication::platformName();
@@ -26,9 +25,8 @@ Application& Application::Instance() {
   // The forms' widgets must go while Qt is still there, not with this static at exit.
   static const bool cleanupRegistered = [] {
     qAddPostRoutine([] {
-      Application& app = Instance();
-      app.mainForm_ = nullptr;
-      app.forms_.clear();
+      Session::Instance().SetMainForm(nullptr);
+      Instance().forms_.clear();
       SharedWindow::DeleteInstance();
     });
     return true;
@@ -38,7 +36,6 @@ Application& Application::Instance() {
 }
 
 void Application::SetTitle(const std::string& title) {
-  title_ = title;
   // The name only: a display name would be appended to every window caption.
   QCoreApplication::setApplicationName(ToQString(title));
 }
@@ -47,44 +44,32 @@ void Application::Initialize() {
   // Windows come and go (a screen hides itself before the next one shows); only
   // Terminate ends the program.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  KeyQueue::Instance().TellRepeatsApart();
+  InstallAccessibility();
+  TellRepeatsApart(KeyQueue::Instance());
 }
 
-void Application::Adopt(std::unique_ptr<Form> form, bool derived) {
+void Application::Adopt(std::unique_ptr<Form> form) {
   Form* created = form.get();
-  forms_.push_back(std::move(form));  // kept even when refused: the caller holds a pointer
-  if (RequireDerivedFormResource && !derived) {
-    // A bare Form has no controls of its own to build. It is refused quietly rather than
-    // with an abort: it is neither set up nor made the main form.
-    qWarning("formkit: a plain Form was created while derived forms are required; "
-             "it is not set up");
-    return;
-  }
-  if (!mainForm_) mainForm_ = created;
+  forms_.push_back(std::move(form));
+  Session& session = Session::Instance();
+  if (!session.MainForm()) session.SetMainForm(created);
   // As the form is loaded, before its creation handler lays it out.
   if (scaled_) created->ScaleToDensity();
   if (auto handler = created->OnCreate) handler();
 }
 
 int Application::Run() {
-  if (terminated_) return 0;
-  if (mainForm_) mainForm_->Show();
+  if (Terminated()) return 0;
+  if (Form* main = MainForm()) main->Show();
   // exec would clear a termination that happened in OnShow and then never return.
-  if (!terminated_) QApplication::exec();
+  if (!Terminated()) QApplication::exec();
   return 0;
 }
 
-void Application::Terminate() {
-  terminated_ = true;
-  KeyQueue::Instance().Clear();
-  // Qt marks every running event loop, the nested modal ones included, to exit; each ends
-  // as control comes back to it, innermost first, and then the main loop.
-  QCoreApplication::exit(0);
-}
+void Application::Terminate() { Session::Instance().Terminate(); }
 
-WindowMode Application::Windows() {
-  if (!windowMode_) windowMode_ = ModeFor(CurrentDesktop());
-  return *windowMode_;
-}
+bool Application::Terminated() const { return Session::Instance().Terminated(); }
+
+Form* Application::MainForm() const { return Session::Instance().MainForm(); }
 
 }  // namespace formkit

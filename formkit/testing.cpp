@@ -5,41 +5,44 @@
 #include <QImage>
 #include <QTimer>
 
-#include "formkit/key_queue.h"
+#include "formkit/base/screen.h"
+#include "formkit/input/key_queue.h"
+#include "formkit/windows/session.h"
+#include "formkit/windows/shared_window.h"
 
 namespace formkit {
 
 void KitTesting::ResetApplication() {
-  Application& app = Application::Instance();
-  app.mainForm_ = nullptr;
-  app.forms_.clear();
-  app.modalDepth_ = 0;
-  KeyQueue::Instance().Clear();
-  if (app.terminated_ && QCoreApplication::instance()) {
+  Session& session = Session::Instance();
+  Application::Instance().forms_.clear();
+  // A fresh shared window too, hidden, that takes the first page's frame.
+  SharedWindow::DeleteInstance();
+  session.mainForm_ = nullptr;
+  session.modalDepth_ = 0;
+  KeyQueue& keys = KeyQueue::Instance();
+  keys.waiting_.clear();
+  keys.down_.clear();
+  keys.lastTarget_ = nullptr;
+  keys.closed_ = false;
+  if (session.terminated_ && QCoreApplication::instance()) {
     // An exit with no loop running stays pending until the next QCoreApplication::exec;
     // until then every new loop returns at once. One empty exec clears it.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
   }
-  app.terminated_ = false;
+  session.terminated_ = false;
 }
-
-void KitTesting::ChooseWindowMode(std::optional<WindowMode> mode) { Application::Instance().windowMode_ = mode; }
 
 const std::vector<std::unique_ptr<Form>>& KitTesting::Forms() { return Application::Instance().forms_; }
 
 bool KitTesting::IsModalLoopRunning(const Form& form) { return form.modalLoop_ != nullptr; }
 
-bool KitTesting::HoldsPixels(const Image& image) {
-  return image.canvas_ && !image.canvas_->bitmap_->isNull();
-}
+bool KitTesting::KeysWaiting() { return !KeyQueue::Instance().waiting_.empty(); }
 
-bool KitTesting::KeepsPixelsPacked(const Image& image) {
-  return HoldsPixels(image) && image.canvas_->bitmap_->format() == QImage::Format_RGB888;
-}
+void KitTesting::SetPixelsPerInch(int pixelsPerInch) { Screen.override_ = pixelsPerInch; }
 
-bool KitTesting::WaitsToDraw(const Image& image) {
-  return image.canvas_ && image.canvas_->DrawingWaits();
-}
+bool KitTesting::HoldsPixels(const Image& image) { return image.canvas_ && image.canvas_->HoldsPixels(); }
+
+bool KitTesting::WaitsToDraw(const Image& image) { return image.canvas_ && image.canvas_->DrawingWaits(); }
 
 }  // namespace formkit

@@ -41,10 +41,8 @@ std::string PictureText(const TipLines& lines) {
 
 TFormMess::TFormMess() {
   SetBorderStyle(formkit::BorderStyle::Single);
-  SetPosition(formkit::FormPosition::MainFormCenter);
   SetColor(DesignCream);
   SetCaption("FormMess");
-  SetKeyPreview(false);
 
   OnCreate = [this] { FormCreate(); };
   OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
@@ -54,7 +52,6 @@ TFormMess::TFormMess() {
 }
 
 void TFormMess::FormCreate() {
-  SetKeyPreview(true);
   Font().SetSize(MenuFontPoints);
   DrawIntro();
   SetCaption(GameCaption);

@@ -57,8 +57,6 @@ formkit::ColorRef SquareFill(SquareState state) {
 TFormMap::TFormMap() {
   SetCaption("FormMap");
   SetBorderStyle(formkit::BorderStyle::Single);
-  SetKeyPreview(true);
-  SetPosition(formkit::FormPosition::OwnerFormCenter);
   imgMap.SetCursor(formkit::Cursor::HandPoint);
 
   OnCreate = [this] { FormCreate(); };

@@ -45,8 +45,6 @@ TformMain::TformMain() {
   SetCaption("formMain");
   SetColor(DesignPink);
   SetBorderStyle(formkit::BorderStyle::Single);
-  SetKeyPreview(true);
-  SetPosition(formkit::FormPosition::MainFormCenter);
 
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
@@ -58,7 +56,6 @@ TformMain::TformMain() {
 void TformMain::FormCreate() {
   SetColor(Palette::PuzzleBackground);
   SetBorderStyle(formkit::BorderStyle::Single);
-  SetKeyPreview(true);
   SetCaption(GameCaption);
   const PuzzleLayout layout = PuzzleLayoutFor(ScaleUnit, formMain->Width(), formMain->Height());
   PuzzleMargin = layout.PuzzleMargin;

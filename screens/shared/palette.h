@@ -2,7 +2,7 @@
 // (blue in the high byte, red in the low byte).
 #pragma once
 
-#include "formkit/types.h"
+#include "formkit/base/types.h"
 #include "game/catalogue.h"
 
 namespace Palette {

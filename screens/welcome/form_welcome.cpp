@@ -36,10 +36,8 @@ TformWelcome::TformWelcome() {
   SetColor(DesignAqua);
   Font().SetName(DesignFont);
   Font().SetSize(MenuFontPoints);
-  SetKeyPreview(true);
   SetBorderStyle(formkit::BorderStyle::Single);
   SetBorderIcons(formkit::SystemMenu | formkit::Minimize);
-  SetPosition(formkit::FormPosition::MainFormCenter);
   pan02.SetEnabled(false);
 
   OnCreate = [this] { FormCreate(); };
@@ -50,7 +48,6 @@ TformWelcome::TformWelcome() {
 }
 
 void TformWelcome::FormCreate() {
-  SetKeyPreview(true);
   BoardResetPending = true;
   SetColor(Palette::ScreenBackground);
   // The designed face is replaced; the second name is the one in effect.

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "formkit/qt_bridge.h"
+#include "formkit/base/qt_bridge.h"
 #include "window_test.h"
 
 namespace formkit::test {

@@ -149,12 +149,12 @@ TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
   }
 }
 
-using HiDpiPutAwayTest = BothWindowModesTest;
+using HiDpiPutAwayTest = WindowTest;
 
 // Of the windows put away, only the one hidden last keeps its pictures' pixels in memory.
 // The others give them back, and when shown again show exactly the pixels they had, with
 // what was drawn on them while away.
-TEST_P(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
+TEST_F(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
   Form first, second, third;
   ASSERT_EQ(first.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
   Image image(first);
@@ -190,11 +190,10 @@ TEST_P(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
       << "the picture was never painted again";
   EXPECT_EQ(canvas.Bitmap(), expected);
-  EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+  EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            expected.convertToFormat(QImage::Format_RGB32))
       << "the window shows the picture as it was";
 }
-
-INSTANTIATE_TEST_SUITE_P(NativeAndShared, HiDpiPutAwayTest, ::testing::Bool(), BothWindowModesTest::ModeName);
 
 }  // namespace
 }  // namespace formkit::test

@@ -6,15 +6,16 @@
 #include <QTest>
 #include <QWindow>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "formkit/shared_window.h"
+#include "formkit/windows/shared_window.h"
 #include "window_test.h"
 
 namespace formkit::test {
 namespace {
 
-using InputRoutingTest = BothWindowModesTest;
+using InputRoutingTest = WindowTest;
 
 // Four screens chained as the game chains them: Return goes on from the first two, Space on
 // the third opens the fourth, which closes on any key; Escape closes the second and third.
@@ -80,7 +81,7 @@ QKeyEvent* KeyPress(int key, bool autoRepeat = false) {
 
 // Posted all at once, the keys reach the game in one batch of events: a key after one that
 // closes a screen arrives while that screen is gone and the one below has not yet come back.
-TEST_P(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
+TEST_F(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
   Chain chain(App());
   const Watchdog watchdog;
   chain.welcome->Show();
@@ -102,7 +103,7 @@ TEST_P(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
 // A held key: its first press acts; the platform's repeats act only on the same showing of
 // the screen that took the press (the first screen's Return opens no third screen, the map's
 // Space closes no riddle), and a key that stays on its screen (T) repeats there.
-TEST_P(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
+TEST_F(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
   Chain chain(App());
   const Watchdog watchdog;
   const auto post = [&](int key, int repeats) {
@@ -129,7 +130,6 @@ TEST_P(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
   EXPECT_EQ(chain.taken, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(NativeAndShared, InputRoutingTest, ::testing::Bool(), BothWindowModesTest::ModeName);
 
 // Counts one kind of event on a widget.
 class EventCounter : public QObject {
@@ -192,6 +192,95 @@ TEST_F(SharedWindowTest, ADoubleClicksSecondClickDoesNotActOnTheScreenThatAppear
   half(QEvent::MouseButtonPress, Qt::LeftButton, 200000);
   half(QEvent::MouseButtonRelease, Qt::NoButton, 200050);
   EXPECT_EQ(clicks, (Trace{"close", "exit"}));
+}
+
+// A key held on a screen that stays (T on the briefing) repeats there; once the screen has been
+// put away and shown again by other means than a key (a click, say), its repeats are a new
+// screen's and do nothing, while a fresh press of the same key acts.
+TEST_F(InputRoutingTest, AHeldKeyDoesNotRepeatOnALaterShowingOfItsScreen) {
+  Form* form = nullptr;
+  App().CreateForm(form);
+  int taken = 0;
+  form->OnKeyDown = [&](VirtualKey&, ShiftState) { ++taken; };
+  form->Show();
+  const auto send = [&](bool repeat) {
+    std::unique_ptr<QKeyEvent> key(KeyPress(Qt::Key_T, repeat));
+    QCoreApplication::sendEvent(form->Widget()->window(), key.get());
+  };
+  send(false);
+  send(true);
+  ASSERT_EQ(taken, 2) << "the press and its repeat on the same showing";
+  form->Hide();
+  form->Show();
+  send(true);
+  EXPECT_EQ(taken, 2) << "a repeat acted on a later showing of its screen";
+  send(false);
+  EXPECT_EQ(taken, 3) << "a fresh press acts";
+}
+
+// A click is a press and a release on the same showing of the screen, on the control: a press
+// on a screen put away and shown again before the release is no click, and neither is a press
+// on a picture released beside it.
+TEST_F(InputRoutingTest, AClickEndsOnTheShowingAndTheControlItBeganOn) {
+  Form* form = nullptr;
+  App().CreateForm(form);
+  form->SetColor(0xFFFFFF);
+  Panel panel(*form, "Panel");
+  panel.SetBounds(10, 10, 100, 40);
+  Image image(*form);
+  image.SetBounds(10, 100, 100, 60);
+  Trace clicks;
+  panel.OnClick = [&] { clicks.push_back("panel"); };
+  image.OnClick = [&] { clicks.push_back("image"); };
+  form->OnClick = [&] { clicks.push_back("form"); };
+  form->Show();
+  QWindow* window = form->Widget()->window()->windowHandle();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const struct {
+    const char* name;
+    QPoint at;
+  } places[] = {{"panel", {40, 30}}, {"image", {40, 130}}, {"form", {300, 300}}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    clicks.clear();
+    QTest::mousePress(window, Qt::LeftButton, {}, place.at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, place.at);
+    EXPECT_EQ(clicks, Trace{place.name}) << "a plain click";
+    clicks.clear();
+    QTest::mousePress(window, Qt::LeftButton, {}, place.at);
+    form->Hide();
+    form->Show();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, place.at);
+    EXPECT_EQ(clicks, Trace{}) << "a press on the screen's last showing ended a click on this one";
+  }
+  clicks.clear();
+  QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 130));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 200));
+  EXPECT_EQ(clicks, Trace{}) << "a press on the picture released beside it";
+}
+
+// A key held while the keyboard goes to another program is let go there: its next press, on
+// a later showing of the screen, is the player's and acts, on every platform. (Qt tells of the
+// keyboard going as the application turning inactive.)
+TEST_F(InputRoutingTest, AKeyHeldWhenTheKeyboardLeavesIsPressedAfreshWhenItComesBack) {
+  Form* form = nullptr;
+  App().CreateForm(form);
+  int taken = 0;
+  form->OnKeyDown = [&](VirtualKey&, ShiftState) { ++taken; };
+  form->Show();
+  const auto press = [&] {
+    constexpr quint32 kScanCodeOfT = 28;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, kScanCodeOfT, 0, 0, QStringLiteral("t"));
+    QCoreApplication::sendEvent(form->Widget()->window(), &key);
+  };
+  press();  // and held: no release follows
+  ASSERT_EQ(taken, 1);
+  form->Hide();
+  form->Show();
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  press();
+  EXPECT_EQ(taken, 2) << "the key pressed again after the keyboard came back was taken for a repeat";
 }
 
 }  // namespace

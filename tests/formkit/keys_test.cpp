@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <ostream>
 
-#include "formkit/keys.h"
+#include "formkit/base/keys.h"
 
 namespace formkit {
 namespace {

@@ -23,7 +23,7 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
       Later([&] {
         dialog.Show();  // visible again, same loop
         trace.push_back(dialog.Widget()->isVisible() ? "shown again" : "not shown");
-        trace.push_back("depth " + std::to_string(App().ModalDepth()));
+        trace.push_back("depth " + std::to_string(Session::Instance().ModalDepth()));
         Later([&] { dialog.Close(); });
       });
     });
@@ -34,7 +34,7 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
   EXPECT_EQ(shows, 2);
   EXPECT_FALSE(KitTesting::IsModalLoopRunning(dialog));
   EXPECT_FALSE(dialog.Widget()->isVisible());
-  EXPECT_EQ(App().ModalDepth(), 0);
+  EXPECT_EQ(Session::Instance().ModalDepth(), 0);
 }
 
 TEST_F(ModalTest, CloseFromOnShowEndsTheLoopBeforeItRuns) {
@@ -48,12 +48,12 @@ TEST_F(ModalTest, CloseFromOnShowEndsTheLoopBeforeItRuns) {
 TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
   Form a, b, c;
   Trace trace;
-  const QWidget* modalInC = nullptr;
+  const Form* onTopInC = nullptr;
   a.OnShow = [&] {
     Later([&] {
       a.Hide();
       b.ShowModal();
-      trace.push_back("A: B returned at depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("A: B returned at depth " + std::to_string(Session::Instance().ModalDepth()));
       a.Close();
     });
   };
@@ -61,14 +61,14 @@ TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
     Later([&] {
       b.Hide();
       c.ShowModal();
-      trace.push_back("B: C returned at depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("B: C returned at depth " + std::to_string(Session::Instance().ModalDepth()));
       b.Close();
     });
   };
   c.OnShow = [&] {
     Later([&] {
-      trace.push_back("C: depth " + std::to_string(App().ModalDepth()));
-      modalInC = QApplication::activeModalWidget();
+      trace.push_back("C: depth " + std::to_string(Session::Instance().ModalDepth()));
+      onTopInC = Form::OnTop();
       c.Close();
     });
   };
@@ -76,7 +76,7 @@ TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
   trace.push_back("A returned");
   EXPECT_EQ(trace, (Trace{"C: depth 3", "B: C returned at depth 2", "A: B returned at depth 1",
                           "A returned"}));
-  EXPECT_EQ(modalInC, c.Widget());
+  EXPECT_EQ(onTopInC, &c);
   for (Form* form : {&a, &b, &c}) EXPECT_FALSE(form->Widget()->isVisible());
 }
 
@@ -95,7 +95,7 @@ TEST_F(ModalTest, TerminateUnwindsNestedLoopsInOrderThenTheMainLoop) {
   main->OnShow = [&] {
     Later([&] {
       a->ShowModal();
-      trace.push_back("after A, depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("after A, depth " + std::to_string(Session::Instance().ModalDepth()));
       late->ShowModal();
       trace.push_back("late ShowModal returned");
     });
@@ -103,19 +103,19 @@ TEST_F(ModalTest, TerminateUnwindsNestedLoopsInOrderThenTheMainLoop) {
   a->OnShow = [&] {
     Later([&] {
       b->ShowModal();
-      trace.push_back("after B, depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("after B, depth " + std::to_string(Session::Instance().ModalDepth()));
     });
   };
   b->OnShow = [&] {
     Later([&] {
       b->Hide();
       c->ShowModal();
-      trace.push_back("after C, depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("after C, depth " + std::to_string(Session::Instance().ModalDepth()));
     });
   };
   c->OnShow = [&] {
     Later([&] {
-      trace.push_back("terminating at depth " + std::to_string(App().ModalDepth()));
+      trace.push_back("terminating at depth " + std::to_string(Session::Instance().ModalDepth()));
       App().Terminate();
       trace.push_back("Terminate returned");
     });
@@ -153,9 +153,9 @@ TEST_F(ModalTest, TitleBarCloseEndsTheModalLoopOnly) {
   EXPECT_TRUE(main->Widget()->isVisible());
 }
 
-// While a modal loop runs, clicks and keys that the window system sends to another window
-// are dropped; afterwards that window takes input again.
-TEST_F(ModalTest, OnlyTheModalWindowTakesInput) {
+// While a modal loop runs, the clicks and keys the window system sends go to its form alone,
+// on top of the form below; afterwards the form below takes them again.
+TEST_F(ModalTest, OnlyTheModalFormTakesInput) {
   Form* main = nullptr;
   Form* dialog = nullptr;
   App().CreateForm(main);
@@ -166,32 +166,30 @@ TEST_F(ModalTest, OnlyTheModalWindowTakesInput) {
   dialog->OnClick = [&] { ++dialogClicks; };
   dialog->OnKeyDown = [&](VirtualKey&, ShiftState) { ++dialogKeys; };
   main->Show();
-  const QWidget* modal = nullptr;
+  QWindow* window = main->Widget()->window()->windowHandle();
+  const Form* onTop = nullptr;
   dialog->OnShow = [&] {
     Later([&] {
-      modal = QApplication::activeModalWidget();
-      QTest::mouseClick(main->Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-      QTest::keyClick(main->Widget()->windowHandle(), Qt::Key_A);
-      QTest::mouseClick(dialog->Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-      QTest::keyClick(dialog->Widget()->windowHandle(), Qt::Key_A);
+      onTop = Form::OnTop();
+      QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+      QTest::keyClick(window, Qt::Key_A);
       dialog->Close();
     });
   };
   dialog->ShowModal();
   dialog->OnShow = nullptr;
-  EXPECT_EQ(modal, dialog->Widget());
+  EXPECT_EQ(onTop, dialog);
   EXPECT_EQ(mainClicks, 0);
   EXPECT_EQ(mainKeys, 0);
   EXPECT_EQ(dialogClicks, 1);
   EXPECT_EQ(dialogKeys, 1);
 
-  // Shown plainly afterwards, the dialog blocks nothing.
-  dialog->Show();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  QTest::mouseClick(main->Widget()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-  QTest::keyClick(main->Widget()->windowHandle(), Qt::Key_A);
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClick(window, Qt::Key_A);
   EXPECT_EQ(mainClicks, 1);
   EXPECT_EQ(mainKeys, 1);
+  EXPECT_EQ(dialogClicks, 1);
+  EXPECT_EQ(dialogKeys, 1);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(PanelTest, ALeftClickFiresOnClickOnlyWhenEnabledAndReleasedInside) {
     int formClicks = 0;
     form.OnClick = [&] { ++formClicks; };
     form.Show();
-    QWindow* window = form.Widget()->windowHandle();
+    QWindow* window = form.Widget()->window()->windowHandle();
     QTest::mousePress(window, c.button, {}, QPoint(20, 20));
     QTest::mouseRelease(window, c.button, {}, c.release);
     EXPECT_EQ(clicks, c.expected) << "enabled " << c.enabled << " button " << c.button;
@@ -55,7 +55,7 @@ TEST_F(PanelTest, PointerComingAndGoingIsHeardOnlyWhileEnabled) {
     panel.OnMouseEnter = [&] { trace.push_back("enter"); };
     panel.OnMouseLeave = [&] { trace.push_back("leave"); };
     form.Show();
-    QWindow* window = form.Widget()->windowHandle();
+    QWindow* window = form.Widget()->window()->windowHandle();
     QTest::mouseMove(window, QPoint(10, 10));
     QTest::mouseMove(window, QPoint(70, 60));
     QTest::mouseMove(window, QPoint(75, 65));
@@ -77,7 +77,7 @@ TEST_F(PanelTest, DisabledUnderThePointerItGoesDarkAndLightsAgainAtTheNextMoveOn
   panel.OnMouseLeave = [&] { trace.push_back("leave"); };
   panel.OnClick = [&] { panel.SetEnabled(false); };
   form.Show();
-  QWindow* window = form.Widget()->windowHandle();
+  QWindow* window = form.Widget()->window()->windowHandle();
   QTest::mouseMove(window, QPoint(10, 10));
   QTest::mouseMove(window, QPoint(70, 60));
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(70, 60));
@@ -174,7 +174,6 @@ TEST_F(PanelTest, ControlsTakeNoFocusAndKeepTheirPlace) {
   EXPECT_EQ(image.Widget()->focusPolicy(), Qt::NoFocus);
   panel.SetCursor(Cursor::HandPoint);
   EXPECT_EQ(panel.Widget()->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(panel.GetCursor(), Cursor::HandPoint);
 }
 
 TEST_F(PanelTest, LabelsAreHiddenUnlessAskedAndControlsShowWithTheirForm) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "formkit/shared_window.h"
+#include "formkit/windows/shared_window.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -48,7 +48,7 @@ TEST_F(SharedWindowTest, ChainOfModalScreensStaysInOneWindowThatNeverHides) {
     for (Form* form : forms) {
       if (form->Widget()->window() != &shared) seen += ", a window of its own";
     }
-    if (shared.Current() && shared.focusWidget() != shared.Current()->Widget())
+    if (shared.Current() && shared.focusWidget() != shared.Current())
       seen += ", focus elsewhere";
     trace.push_back(seen);
   };
@@ -98,7 +98,7 @@ TEST_F(SharedWindowTest, TitleIsTheTopFormsCaptionAtOnce) {
   EXPECT_EQ(shared.windowTitle(), "27");
   top.Hide();
   EXPECT_EQ(shared.windowTitle(), "hidden change");
-  EXPECT_EQ(shared.Current(), &below);
+  EXPECT_EQ(shared.Current(), below.Widget());
 }
 
 TEST_F(SharedWindowTest, KeysCloseButtonAndClicksReachTheTopFormOnly) {
@@ -125,7 +125,7 @@ TEST_F(SharedWindowTest, KeysCloseButtonAndClicksReachTheTopFormOnly) {
   EXPECT_EQ(seen, (std::vector<std::string>{"top key 84", "top click"}));
   EXPECT_FALSE(top.Widget()->isVisible());
   EXPECT_TRUE(below.Widget()->isVisible()) << "the close button closed only the form on top";
-  EXPECT_EQ(SharedWindow::Instance().Current(), &below);
+  EXPECT_EQ(SharedWindow::Instance().Current(), below.Widget());
 }
 
 TEST_F(SharedWindowTest, WindowGoesOnlyWhenNoFormIsLeftShowing) {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "formkit/formkit.h"
-#include "formkit/shared_window.h"
+#include "formkit/windows/session.h"
+#include "formkit/windows/shared_window.h"
 #include "formkit/testing.h"
 
 namespace formkit::test {
@@ -25,37 +26,8 @@ class WindowTest : public ::testing::Test {
   Application& App() { return Application::Instance(); }
 };
 
-// Window tests of forms that share one native window, as they do on the desktop.
-class SharedWindowTest : public WindowTest {
- protected:
-  void SetUp() override {
-    KitTesting::ChooseWindowMode(WindowMode::SharedWindow);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    KitTesting::ChooseWindowMode(std::nullopt);
-  }
-};
-
-// Window tests run both ways the kit holds its forms: a native window each (false), and
-// pages of one shared window (true).
-class BothWindowModesTest : public WindowTest, public ::testing::WithParamInterface<bool> {
- public:
-  static std::string ModeName(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "SharedWindow" : "WindowEach";
-  }
-
- protected:
-  void SetUp() override {
-    KitTesting::ChooseWindowMode(GetParam() ? WindowMode::SharedWindow : WindowMode::OwnWindows);
-    WindowTest::SetUp();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    KitTesting::ChooseWindowMode(std::nullopt);
-  }
-};
+// Every form is a page of one shared native window, as players get it.
+using SharedWindowTest = WindowTest;
 
 // Runs action from whichever event loop is running once the current code has returned to
 // it: the way to act inside a nested modal loop.

@@ -60,7 +60,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
   EXPECT_EQ(levelsShown, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
   // The stack unwound through every waiting step: the welcome screen enabled Clear again.
   EXPECT_TRUE(formWelcome->pan02.Enabled());
-  EXPECT_EQ(formkit::Application::Instance().ModalDepth(), 0);
+  EXPECT_EQ(formkit::Session::Instance().ModalDepth(), 0);
 }
 
 TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
@@ -113,7 +113,7 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Return); });
   player.On(formMain, "finale closed", [] {
     EXPECT_EQ(PuzzleLevel, FinaleLevel);
-    EXPECT_EQ(formMain->GetCursor(), formkit::Cursor::HandPoint);
+    EXPECT_EQ(formMain->Widget()->cursor().shape(), Qt::PointingHandCursor);
     formMain->Widget()->close();
   });
   player.On(FormMap, "map after the finale", [] {

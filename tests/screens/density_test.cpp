@@ -71,7 +71,7 @@ class DensityTest : public ::testing::Test {
  public:
   void SetUp() override {
     // The density is the display's, as in the program: no override.
-    formkit::Screen.SetPixelsPerInch(0);
+    formkit::KitTesting::SetPixelsPerInch(0);
     StartUp();
   }
   void TearDown() override {

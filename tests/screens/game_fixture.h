@@ -8,6 +8,7 @@
 
 #include "app/start_up.h"
 #include "formkit/formkit.h"
+#include "formkit/testing.h"
 #include "screens/briefing/form_mess.h"
 #include "screens/map/form_map.h"
 #include "screens/puzzle/form_main.h"
@@ -23,7 +24,7 @@ class GameTest : public ::testing::Test {
     static bool started = false;
     ASSERT_FALSE(started) << "run one window test per process, e.g. with --gtest_filter";
     started = true;
-    formkit::Screen.SetPixelsPerInch(96);
+    formkit::KitTesting::SetPixelsPerInch(96);
     StartUp();
   }
 

@@ -318,7 +318,7 @@ TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
         }
       }
     }
-    EXPECT_EQ(formMain->imgMain.GetCursor(), formkit::Cursor::HandPoint);
+    EXPECT_EQ(formMain->imgMain.Widget()->cursor().shape(), Qt::PointingHandCursor);
     ScriptedPlayer::Click(formMain->Widget(), {4, 4});  // a click on the margin ends the game
   });
   PlayToTheEnd();

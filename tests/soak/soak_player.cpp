@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "formkit/testing.h"
-#include "formkit/key_queue.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
 #include "scripted_player.h"
@@ -83,7 +82,7 @@ SoakPlayer::SoakPlayer(Settings settings) : settings_(std::move(settings)), rng_
 
 int SoakPlayer::Play() {
   // As the window tests start the game: the real start-up at 96 pixels per inch.
-  formkit::Screen.SetPixelsPerInch(96);
+  formkit::KitTesting::SetPixelsPerInch(96);
   StartUp();
   expectedCaption_ = "Dark Ormel";
   ArmNextTick();
@@ -109,7 +108,7 @@ void SoakPlayer::Tick() {
   // After keys typed ahead, the tick may come inside the last turn of a modal loop that one of
   // them closed, before the screen below is back, or while keys still wait for it: the next
   // event comes once a screen shows and every key has reached one.
-  const bool keysWaiting = formkit::KeyQueue::Instance().Waiting();
+  const bool keysWaiting = formkit::KitTesting::KeysWaiting();
   bool between = keysWaiting;
   if (!between) {
     between = true;
@@ -315,7 +314,7 @@ void SoakPlayer::Check(const std::string& when) {
   }
   if (visible == 0) return Fail(when, "no game window shows while the game runs");
 
-  const int depth = App().ModalDepth();
+  const int depth = formkit::Session::Instance().ModalDepth();
   if (depth < 0 || depth > 3)
     return Fail(when, "modal depth is " + std::to_string(depth) + " (at most 3: briefing, map, puzzle)");
 

@@ -1,0 +1,35 @@
+// Conversions from the kit's value types to Qt's: colours, pointers and fonts.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <Qt>
+#include <string>
+
+#include "formkit/base/font_settings.h"
+#include "formkit/base/types.h"
+
+class QPaintDevice;
+
+namespace formkit {
+
+// $00BBGGRR: red lives in the low byte.
+inline QColor ToQColor(ColorRef color) {
+  const Rgb rgb = RgbOf(color);
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+inline Qt::CursorShape ToQtCursor(Cursor cursor) {
+  return cursor == Cursor::HandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor;
+}
+
+inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+
+// The Qt font for the settings as drawn on device: a family, and either the point size
+// (converted at the device's dpi, times pointScale) or the largest pixel size whose cell
+// fits the height.
+QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device,
+              double pointScale = 1.0);
+
+}  // namespace formkit

@@ -1,0 +1,67 @@
+// Where every key goes on its way to a screen. A key reaches the screen on top when its turn
+// comes, in the order the keys were pressed: a key typed while one screen hides and the next
+// shows waits for the next one instead of being lost. A key held down acts once.
+#pragma once
+
+#include <QKeyEvent>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "formkit/input/key_target.h"
+
+namespace formkit {
+
+class KeyQueue {
+ public:
+  static KeyQueue& Instance();
+
+  // Where the screen on top is found, none between two screens; set by the windows once.
+  void SetTop(std::function<KeyTarget*()> top) { top_ = std::move(top); }
+  // Whether the platform sends a held key's repeats as presses alone, with a release only when
+  // the key is let go (X, once asked: key_repeat.h).
+  void SetOnlyRealReleases(bool only) { onlyRealReleases_ = only; }
+
+  // A key pressed: taken at once by the screen on top when no key is waiting, else when its
+  // turn comes.
+  void Press(const QKeyEvent& event);
+  void Release(const QKeyEvent& event);
+  // A screen came on top: the keys waiting for one are handed out from the event loop, so that
+  // the steps that showed it finish before its first key.
+  void ScreenShown();
+  // The keyboard went to another program: keys held now are released there.
+  void KeyboardLost();
+  // The program is ending: keys waiting are dropped and no more are taken.
+  void Close();
+
+ private:
+  friend class KitTesting;  // a fresh queue between tests
+  struct Key {
+    std::unique_ptr<QKeyEvent> event;
+    bool repeat;  // the platform's repeat of a held key, not a press of the player's
+  };
+
+  KeyQueue() = default;
+  KeyTarget* Top() const { return top_ ? top_() : nullptr; }
+  void DeliverWaiting();
+  void ScheduleDelivery();
+  // Whether the key acts on the screen: a repeat does only on the showing of the screen that
+  // took the key's own press.
+  bool Counts(const QKeyEvent& event, bool repeat, const KeyTarget& target) const;
+  void Deliver(const QKeyEvent& event, bool repeat, KeyTarget& target);
+
+  std::function<KeyTarget*()> top_;
+  std::deque<Key> waiting_;
+  bool deliveryScheduled_ = false;
+  bool closed_ = false;
+  // The keys down now, by the platform's code for the physical key (0: not known).
+  std::set<quint32> down_;
+  bool onlyRealReleases_ = false;
+  // The last key press that acted, for its repeats.
+  int lastKey_ = 0;
+  const KeyTarget* lastTarget_ = nullptr;
+  unsigned lastShowing_ = 0;
+};
+
+}  // namespace formkit

@@ -1,0 +1,64 @@
+// The one native window all forms live in: each form's window is a page of it, so a form shown
+// after another takes its place, its keyboard focus and its title bar, instead of opening
+// where the desktop chooses, and no key typed in between goes astray.
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+namespace formkit {
+
+class SharedWindow : public QWidget {
+ public:
+  // Created on first use; lives until DeleteInstance.
+  static SharedWindow& Instance();
+  static bool Exists();
+  // After every form is gone: the forms' windows are its children.
+  static void DeleteInstance();
+
+  // Takes a form's window in as a page, hidden, with the frame it asks the desktop for;
+  // Release lets it go again.
+  void Adopt(QWidget* page, Qt::WindowFlags frame);
+  void Release(QWidget* page);
+  // A page was shown: it goes on top and takes the title, size, frame and keyboard focus;
+  // the native window shows if it is not showing yet.
+  void PageShown(QWidget* page);
+  // A page was hidden: the page below takes over. With none left, the native window goes too,
+  // but only once control is back in the event loop, so that a form hiding itself to show the
+  // next one leaves the same native window on screen for it.
+  void PageHidden();
+  // A page's caption or frame changed.
+  void PageChanged(QWidget* page, Qt::WindowFlags frame);
+  // The page on top: the form the player sees, or none.
+  QWidget* Current() const;
+  std::vector<QWidget*> Pages() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Page {
+    QWidget* widget;
+    Qt::WindowFlags frame;
+  };
+
+  SharedWindow();
+  Page* Find(const QWidget* page);
+  void TakeOver(const Page& page);
+  // Undoes a maximised or full-screen state, whoever asked for it.
+  void KeepNormalState();
+  void AllowSizedState();
+  void StateChanged();
+  void AskForNormalState();
+  void RedrawTitleBar();
+  void HideWhenEmpty();
+
+  std::vector<Page> pages_;
+  bool sized_ = false;           // the compositor has the window maximised or full-screen
+  bool normalStateDue_ = false;  // and the window is yet to ask to be put back
+};
+
+}  // namespace formkit
