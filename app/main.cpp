@@ -10,6 +10,7 @@
 
 #include "app/display_probes.h"
 #include "app/start_up.h"
+#include "app/sudden_exit.h"
 #include "formkit/formkit.h"
 
 namespace {
@@ -39,18 +40,16 @@ class IconAfterFirstPaint : public QObject {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!DisplayAvailable()) {
-    std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
-    return 1;
-  }
+// The game from the toolkit's start to the end of its event loop; the toolkit is gone when
+// this returns.
+int Play(int argc, char** argv) {
   QApplication toolkit(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
   StartUp();
   formkit::Application& application = formkit::Application::Instance();
   if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(welcome->Widget());
+  // From now on, a display that goes away ends the game in one line, not in a crash.
+  EndSuddenExitsAtOnce();
   const int status = application.Run();
   if (formkit::CurrentDesktop() == formkit::Desktop::Wayland) {
     // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
@@ -59,5 +58,17 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(status);
   }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!DisplayAvailable()) {
+    std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
+    return 1;
+  }
+  const int status = Play(argc, argv);
+  LeavingThroughMain();
   return status;
 }
