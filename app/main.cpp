@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/display_probes.h"
 #include "app/start_up.h"
 #include "app/sudden_exit.h"
@@ -61,9 +62,30 @@ int Play(int argc, char** argv) {
   return status;
 }
 
+// The status after printing what was asked for: 1 where it could not be written (a full
+// disk, a closed pipe), so that a script does not take half a text for the whole.
+int Said() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asking for help or the version needs no display, and gets no game.
+  const CommandLine asked = ReadCommandLine(argc, argv);
+  switch (asked.action) {
+    case CommandLine::Action::Help:
+      std::fputs(Usage().c_str(), stdout);
+      return Said();
+    case CommandLine::Action::Version:
+      std::fputs("dark-ormel " ORMEL_VERSION "\n", stdout);
+      return Said();
+    case CommandLine::Action::Unknown:
+      std::fprintf(stderr, "dark-ormel: %s '%s' (dark-ormel --help lists the options)\n",
+                   asked.argument.starts_with('-') ? "unknown option" : "unexpected argument",
+                   asked.argument.c_str());
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
   if (!DisplayAvailable()) {
     std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
     return 1;
