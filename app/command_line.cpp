@@ -28,10 +28,13 @@ bool Among(const std::array<std::string_view, N>& names, std::string_view name) 
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, const char* const* argv) {
+  CommandLine read;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") return {CommandLine::Action::Help, {}};
-    if (argument == "--version") return {CommandLine::Action::Version, {}};
+    if (argument == "--help" || argument == "--version") {
+      read.action = argument == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
+      return read;
+    }
     std::string_view name = argument;
     if (name.size() > 2 && name.substr(0, 2) == "--") name.remove_prefix(1);
     if (Among(kAlone, name)) continue;
@@ -39,12 +42,18 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
                     [name](std::string_view joined) { return name.starts_with(joined); }))
       continue;
     if (Among(kWithValue, name)) {
-      ++i;  // its value, whatever it looks like: Qt takes the next argument as it is
+      // Its value, whatever it looks like: Qt takes the next argument as it is.
+      if (++i < argc) {
+        if (name == "-platform") read.platform = argv[i];
+        if (name == "-display") read.display = argv[i];
+      }
       continue;
     }
-    return {CommandLine::Action::Unknown, std::string(argument)};
+    read.action = CommandLine::Action::Unknown;
+    read.argument = argument;
+    return read;
   }
-  return {};
+  return read;
 }
 
 std::string Usage() {

@@ -1,6 +1,7 @@
 // What the command line asks of the game, read before anything opens a display.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct CommandLine {
@@ -12,6 +13,9 @@ struct CommandLine {
   };
   Action action = Action::Play;
   std::string argument;  // the unknown argument, as given
+  // The values of Qt's -platform and -display, the last of each as Qt takes them: they
+  // decide where the game opens, over QT_QPA_PLATFORM and DISPLAY.
+  std::optional<std::string> platform, display;
 };
 
 // The first argument that is the game's decides (--help, --version, or one it does not

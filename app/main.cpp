@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Play:
       break;
   }
+  // Qt opens what -platform and -display name over what the environment says: the check
+  // below must look there too.
+  if (asked.platform) setenv("QT_QPA_PLATFORM", asked.platform->c_str(), 1);
+  if (asked.display) setenv("DISPLAY", asked.display->c_str(), 1);
   if (!DisplayAvailable()) {
     std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
     return 1;
