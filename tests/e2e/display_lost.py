@@ -4,6 +4,8 @@ no crash, no core, no sanitizer's report.
 
 x_server_killed: the X server is killed outright (SIGKILL).
 x_server_ended: the X server is asked to end (SIGTERM), as a logout ends the session's.
+x_server_killed_in_riddle: the same as x_server_killed, with a riddle open on the map over the
+briefing over the welcome screen, each of them in an event loop of its own.
 xkill: xkill disconnects the game's window's client; the server stays.
 weston_killed, weston_ended: the Wayland compositor the game is a client of is killed, or
 asked to end; the X server it runs in stays.
@@ -37,20 +39,23 @@ def with_stderr_to(path):
 
 class DisplayLost(GameCase):
     def test_game_ends_with_one_line_and_status_1(self):
-        rows = {"x_server_killed": (self.x_server_goes, signal.SIGKILL),
-                "x_server_ended": (self.x_server_goes, signal.SIGTERM),
-                "xkill": (self.xkill, None),
-                "weston_killed": (self.weston_goes, signal.SIGKILL),
-                "weston_ended": (self.weston_goes, signal.SIGTERM)}
-        for name, (way, how) in self.rows(rows):
+        rows = {"x_server_killed": lambda: self.x_server_goes(signal.SIGKILL),
+                "x_server_ended": lambda: self.x_server_goes(signal.SIGTERM),
+                "x_server_killed_in_riddle":
+                    lambda: self.x_server_goes(signal.SIGKILL, in_riddle=True),
+                "xkill": self.xkill,
+                "weston_killed": lambda: self.weston_goes(signal.SIGKILL),
+                "weston_ended": lambda: self.weston_goes(signal.SIGTERM)}
+        for name, way in self.rows(rows):
             with self.subTest(row=name):
-                way(how)
+                way()
 
     def ends_alone(self, game, errors, broke, lost_at):
         """The game ends by itself within LOST seconds of lost_at, with status 1, one line on
         standard error that says the connection broke, and nothing on standard output."""
         status = game.wait_exit(max(0.0, lost_at + LOST - time.monotonic()))
         took = time.monotonic() - lost_at
+        print(f"ended {took:.3f}s after the display went", flush=True)
         with open(errors, errors="replace") as stream:
             said = stream.read()
         out = game.said()
@@ -65,13 +70,18 @@ class DisplayLost(GameCase):
         self.assertEqual(out, "", "something on standard output")
         self.assertLess(took, LOST)
 
-    def x_server_goes(self, how):
+    def x_server_goes(self, how, in_riddle=False):
         with xplay.XServer() as server:
             errors = os.path.join(server.scratch, "stderr")
             binary, arguments = with_stderr_to(errors)
             game = xplay.Game(binary, server, arguments)
             try:
-                xplay.Player(server, game).wait_screen("welcome")
+                player = xplay.Player(server, game)
+                player.wait_screen("welcome")
+                if in_riddle:
+                    # Three screens deep, each in an event loop of its own.
+                    player.to_map()
+                    player.open_riddle()
                 # The test's own connections go first: libX11 ends a process whose server
                 # vanishes under an open connection, and this one must live on to look.
                 self.close_connections(server)
@@ -81,7 +91,7 @@ class DisplayLost(GameCase):
             finally:
                 game.stop()
 
-    def xkill(self, _):
+    def xkill(self):
         if not shutil.which("xkill"):
             self.fail("xkill is not installed (scripts/install-deps installs x11-utils)")
         with xplay.XServer() as server:
