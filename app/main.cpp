@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/display_probes.h"
 #include "app/start_up.h"
+#include "app/sudden_exit.h"
 #include "formkit/formkit.h"
 
 namespace {
@@ -39,18 +41,16 @@ class IconAfterFirstPaint : public QObject {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!DisplayAvailable()) {
-    std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
-    return 1;
-  }
+// The game from the toolkit's start to the end of its event loop; the toolkit is gone when
+// this returns.
+int Play(int argc, char** argv) {
   QApplication toolkit(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
   StartUp();
   formkit::Application& application = formkit::Application::Instance();
   if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(welcome->Widget());
+  // From now on, a display that goes away ends the game in one line, not in a crash.
+  EndSuddenExitsAtOnce();
   const int status = application.Run();
   if (formkit::CurrentDesktop() == formkit::Desktop::Wayland) {
     // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
@@ -59,5 +59,42 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(status);
   }
+  return status;
+}
+
+// The status after printing what was asked for: 1 where it could not be written (a full
+// disk, a closed pipe), so that a script does not take half a text for the whole.
+int Said() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Asking for help or the version needs no display, and gets no game.
+  const CommandLine asked = ReadCommandLine(argc, argv);
+  switch (asked.action) {
+    case CommandLine::Action::Help:
+      std::fputs(Usage().c_str(), stdout);
+      return Said();
+    case CommandLine::Action::Version:
+      std::fputs("dark-ormel " ORMEL_VERSION "\n", stdout);
+      return Said();
+    case CommandLine::Action::Unknown:
+      std::fprintf(stderr, "dark-ormel: %s '%s' (dark-ormel --help lists the options)\n",
+                   asked.argument.starts_with('-') ? "unknown option" : "unexpected argument",
+                   asked.argument.c_str());
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
+  // Qt opens what -platform and -display name over what the environment says: the check
+  // below must look there too.
+  if (asked.platform) setenv("QT_QPA_PLATFORM", asked.platform->c_str(), 1);
+  if (asked.display) setenv("DISPLAY", asked.display->c_str(), 1);
+  if (!DisplayAvailable()) {
+    std::fputs("Dark Ormel needs a graphical desktop, and no display could be opened.\n", stderr);
+    return 1;
+  }
+  const int status = Play(argc, argv);
+  LeavingThroughMain();
   return status;
 }

@@ -1,0 +1,29 @@
+// exit() from within Qt's event loop, with the screens still alive, ends without destructors.
+#include "app/sudden_exit.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> leavingThroughMain{false};
+
+// Registered once the windows exist, after the statics they use when destroyed, so it runs
+// before any of those is destroyed: exit() runs handlers and static destructors together, in
+// the reverse of their order.
+// LeakSanitizer's check, registered before main, never runs either: the screens it would
+// call leaked are alive.
+void EndAtOnce() {
+  if (leavingThroughMain.load()) return;
+  // What was said on the way here, Qt's line on why, still reaches the terminal. The status
+  // is 1 whatever exit() was given: every way out but main's is a failure.
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void EndSuddenExitsAtOnce() { std::atexit(EndAtOnce); }
+
+void LeavingThroughMain() { leavingThroughMain.store(true); }
