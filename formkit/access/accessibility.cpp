@@ -3,6 +3,7 @@
 
 #include <QAccessibleWidget>
 #include <algorithm>
+#include <vector>
 
 #include "formkit/base/qt_bridge.h"
 #include "formkit/controls/image.h"
@@ -31,16 +32,42 @@ class FormAccessible : public QAccessibleWidget {
   Form& form_;
 };
 
-// The one native window forms share: named and described as the page on top.
+// The one native window forms share: named and described as the page on top. Its children are
+// the pages on view alone: a screen put away is not in the tree at all, so that no review, no
+// navigation and no walk of the tree reaches a screen the player is not on (a riddle already
+// solved, say), nor reads its objects while they are away.
 class SharedWindowAccessible : public QAccessibleWidget {
  public:
   explicit SharedWindowAccessible(SharedWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
   QString text(QAccessible::Text t) const override {
-    Form* page = Form::FromWidget(static_cast<SharedWindow*>(widget())->Current());
+    Form* page = Form::FromWidget(Window()->Current());
     if (page && t == QAccessible::Name) return ToQString(page->AccessibleName());
     if (page && t == QAccessible::Description) return ToQString(page->AccessibleDescription());
     return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return int(PagesOnView().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QWidget*> pages = PagesOnView();
+    if (index < 0 || index >= int(pages.size())) return nullptr;
+    return QAccessible::queryAccessibleInterface(pages[std::size_t(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QWidget*> pages = PagesOnView();
+    const auto found = std::find(pages.begin(), pages.end(), child ? child->object() : nullptr);
+    return found == pages.end() ? -1 : int(found - pages.begin());
+  }
+
+ private:
+  SharedWindow* Window() const { return static_cast<SharedWindow*>(widget()); }
+  // In stacking order, the page on top last, as Qt keeps the children.
+  std::vector<QWidget*> PagesOnView() const {
+    std::vector<QWidget*> pages;
+    for (QObject* child : Window()->children()) {
+      auto* page = qobject_cast<QWidget*>(child);
+      if (page && !page->isWindow() && !page->isHidden()) pages.push_back(page);
+    }
+    return pages;
   }
 };
 
@@ -78,14 +105,12 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
-  // Visible unless hidden itself, whether or not its window is on screen yet: a screen reader
-  // keeps the state it first read, and takes only "showing" from the events that follow; a
-  // picture first read while its window was away would stay invisible to it for good.
-  // A picture that holds the reading is a read-only text, focused whenever its window has
-  // the keyboard focus (which itself stays with the window).
+  // Visible while on view. (A screen reader keeps the state it first read, and takes only
+  // "showing" from the events that follow; a picture is not in the tree while its window is
+  // away, so it is first read on view.) A picture that holds the reading is a read-only text,
+  // focused whenever its window has the keyboard focus (which itself stays with the window).
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    state.invisible = widget()->isHidden();
     if (Owner().HoldsReading()) {
       state.focusable = true;
       state.readOnly = true;

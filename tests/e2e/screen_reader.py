@@ -3,7 +3,8 @@ alone: it finds the windows, panels and pictures over AT-SPI, presses the welcom
 panels through their Press action, reads each riddle's Braille top line through the text
 interface, transcribes its first cell with its own six-dot table, answers with a real key
 press (XTEST), reads the map's words after each result, and ends on the finale. It checks that
-the change events and announcements arrived.
+the change events and announcements arrived, and, on every screen, that a walk of the whole
+tree finds nothing of another screen showing.
 
 The game runs in its own X server (tests/xplay) and talks to this client over a session bus
 of their own, started here with a scratch home, runtime and settings folders, so that nothing
@@ -203,6 +204,42 @@ def showing_frame(app, word):
     return None
 
 
+def seen_off_view(app):
+    """Every object of the game that reports itself showing or visible though it belongs to a
+    screen not on view: each screen is a frame in the game's window, one on show at a time."""
+    app.clear_cache()
+    seen = []
+
+    def walk(node, screen):
+        for c in children(node):
+            if c is None:
+                continue
+            states = c.get_state_set()
+            if states.contains(Atspi.StateType.SHOWING) or states.contains(Atspi.StateType.VISIBLE):
+                seen.append(f"{c.get_role_name()} {c.get_name()!r} of the screen {screen!r}")
+            walk(c, screen)
+
+    for window in children(app):
+        screens = [f for f in children(window) if f.get_role() == Atspi.Role.FRAME]
+        on_view = [f for f in screens if showing(f)][:1]
+        for screen in screens:
+            if screen in on_view:
+                continue
+            name = screen.get_description()[:40]
+            states = screen.get_state_set()
+            if states.contains(Atspi.StateType.SHOWING) or states.contains(Atspi.StateType.VISIBLE):
+                seen.append(f"the frame of the screen {name!r}")
+            walk(screen, name)
+    return seen
+
+
+def only_on_view(app, where):
+    """Fails naming what a walk of the whole tree finds showing off the screen on view."""
+    seen = seen_off_view(app)
+    check(not seen, f"on the {where}, objects of screens not on view report showing: "
+          + "; ".join(seen[:8]))
+
+
 def showing_riddle(app):
     """The one screen on show, if it is a riddle: its picture, a read-only text named Riddle,
     has the focus a screen reader follows."""
@@ -301,6 +338,7 @@ def play(player, events):
     welcome = wait_for("the welcome frame on show", lambda: showing_frame(app, "Welcome"),
                        xplay.STARTUP_DEADLINE)
     print(tree(welcome), flush=True)
+    only_on_view(app, "welcome screen")
     check(welcome.get_name() == "Dark Ormel",
           f"the welcome frame is named 'Dark Ormel' ({welcome.get_name()!r})")
     badge = child(welcome, Atspi.Role.IMAGE, "Maker's badge")
@@ -322,6 +360,7 @@ def play(player, events):
     press_panel(welcome, "Continue (Enter)")
     briefing = wait_for("the briefing frame on show", lambda: showing_frame(app, "Briefing"))
     print(tree(briefing), flush=True)
+    only_on_view(app, "briefing")
     message = child(briefing, Atspi.Role.IMAGE, "Robot's message")
     check(lines_of(message)[0] == "Restore main power",
           f"the briefing reads the intro ({lines_of(message)})")
@@ -337,6 +376,7 @@ def play(player, events):
     press_panel(briefing, "Continue (Enter)")
     the_map = wait_for("the map frame on show", lambda: showing_frame(app, "Map"))
     print(tree(the_map), flush=True)
+    only_on_view(app, "map")
     board = child(the_map, Atspi.Role.IMAGE, "Board")
     check(lines_of(board)[0].startswith("0 of 12 squares solved"),
           f"a fresh board ({lines_of(board)[0]})")
@@ -354,6 +394,7 @@ def play(player, events):
                           lambda: showing_riddle(app))
         if level == 0:
             print(tree(puzzle), flush=True)
+        only_on_view(app, f"riddle {level + 1}")
         riddle = child(puzzle, Atspi.Role.PARAGRAPH, "Riddle")
         lines = lines_of(riddle)
         check(len(lines) == 7, f"riddle {level + 1} reads as seven lines ({len(lines)})")
@@ -379,6 +420,7 @@ def play(player, events):
                            lambda: lines_of(board)[0].startswith(
                                f"{level + 1} of 12 squares solved") and lines_of(board)[0])
         print(f"  map: {summary}", flush=True)
+        only_on_view(app, f"map after riddle {level + 1}")
         wait_for(f"the announcement that square {level + 1} is solved",
                  lambda: any(a.startswith(f"Square {level + 1} solved")
                              for a in events.announcements()))
@@ -390,6 +432,7 @@ def play(player, events):
     press_key(x, the_map, "space")
     finale = wait_for("the finale frame", lambda: showing_frame(app, "Finale"))
     print(tree(finale), flush=True)
+    only_on_view(app, "finale")
     picture = child(finale, Atspi.Role.IMAGE, "Finale")
     check(lines_of(picture)[0].strip() == "Well done!",
           f"the finale reads Well done! ({lines_of(picture)[0]!r})")
