@@ -1,6 +1,7 @@
 // The tests' entry points into the kit; the game links none of it.
 #include "formkit/testing.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTimer>
@@ -31,13 +32,14 @@ void KitTesting::ResetApplication() {
     QCoreApplication::exec();
   }
   session.terminated_ = false;
+  QAccessible::installUpdateHandler(nullptr);  // screen readers are told of changes again
 }
 
 const std::vector<std::unique_ptr<Form>>& KitTesting::Forms() { return Application::Instance().forms_; }
 
 bool KitTesting::IsModalLoopRunning(const Form& form) { return form.modalLoop_ != nullptr; }
 
-bool KitTesting::KeysWaiting() { return !KeyQueue::Instance().waiting_.empty(); }
+bool KitTesting::KeysWaiting() { return KeyQueue::Instance().Waiting(); }
 
 void KitTesting::SetPixelsPerInch(int pixelsPerInch) { Screen.override_ = pixelsPerInch; }
 

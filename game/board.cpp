@@ -98,10 +98,13 @@ void BoardModel::ApplyResult(BoardWindows& windows) {
 
 void BoardModel::RequestOpen(BoardWindows& windows) {
   const auto onLastSquare = [this] { return cursorCol_ == LastColumn && cursorRow_ == LastRow; };
-  if (!onLastSquare()) OpenSquare(windows);
+  const bool opened = !onLastSquare();
+  if (opened) OpenSquare(windows);
   // Tested again where the first opening left the cursor: solving the square before the
   // last one goes straight on to the last.
-  if (onLastSquare()) OpenSquare(windows);
+  if (!onLastSquare()) return;
+  if (opened) windows.LetTheResultBeTold();
+  OpenSquare(windows);
 }
 
 bool BoardModel::HoldsInvariant() const {

@@ -38,6 +38,9 @@ class BoardWindows {
   // Shows the puzzle window modally and returns once it has closed.
   virtual void ShowPuzzleModal() = 0;
   virtual void ShowMap() = 0;
+  // The next square opens by itself (the last, straight after the one before it): the map,
+  // shown with the result, may let the player take the result in first.
+  virtual void LetTheResultBeTold() = 0;
   virtual void DrawSquare(std::int32_t column, std::int32_t row, SquareState state) = 0;
   virtual void DrawFragment(std::int32_t column, std::int32_t row, std::string_view text) = 0;
 };

@@ -23,6 +23,10 @@ bool ImageWidget::event(QEvent* event) {
     if (image_.HasBitmap()) image_.Canvas().GiveBackPixels();
     return true;
   }
+  if (event->type() == PageAboutToShowEvent()) {
+    BecomeANewObjectForScreenReaders();
+    return true;
+  }
   if (event->type() == PageFocusedEvent()) {
     FocusReadingLater();
     return true;
@@ -62,13 +66,19 @@ void ImageWidget::FocusReadingLater() {
   });
 }
 
-void ImageWidget::FocusReading() {
-  if (!image_.HoldsReading() || isHidden() || !isVisible() || !parentWidget()->hasFocus()) return;
-  // A new object for the screen reader each time: one that still has the picture from
-  // before (a riddle opened straight after another, or by a key typed ahead before the map's
-  // focus reached it) would take the focus as nothing new, and present nothing.
+void ImageWidget::BecomeANewObjectForScreenReaders() {
+  // A picture that holds the reading is a new object for the screen reader at each showing:
+  // one that still has the picture from before (a riddle opened straight after another, or by
+  // a key typed ahead before the map's focus reached it) would take the focus as nothing new,
+  // and present nothing. Before the showing's first news of the picture (its name, its text),
+  // so that every one is of the object the screen reader is then put on.
+  if (!image_.HoldsReading()) return;
   if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(this))
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+}
+
+void ImageWidget::FocusReading() {
+  if (!image_.HoldsReading() || isHidden() || !isVisible() || !parentWidget()->hasFocus()) return;
   QAccessibleEvent focused(this, QAccessible::Focus);
   QAccessible::updateAccessibility(&focused);
 }

@@ -28,6 +28,7 @@ class ImageWidget : public QWidget {
   // Whether a point of the widget, in its logical pixels, lies on the picture itself (the
   // widget may reach a fraction of a pixel beyond it).
   bool Hits(const QPointF& point) const;
+  void BecomeANewObjectForScreenReaders();
   void FocusReadingLater();
   void FocusReading();
 

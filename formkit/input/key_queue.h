@@ -34,6 +34,8 @@ class KeyQueue {
   void KeyboardLost();
   // The program is ending: keys waiting are dropped and no more are taken.
   void Close();
+  // Whether keys wait for a screen to take them.
+  bool Waiting() const { return !waiting_.empty(); }
 
  private:
   friend class KitTesting;  // a fresh queue between tests

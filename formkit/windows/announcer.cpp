@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QTimer>
+#include <limits>
 
 namespace formkit {
 
@@ -47,6 +48,11 @@ void Announcer::Deliver() {
   waiting_ = false;
   hide();
   show();
+  delivered_.start();
+}
+
+qint64 Announcer::MillisecondsSinceDelivery() const {
+  return delivered_.isValid() ? delivered_.elapsed() : std::numeric_limits<qint64>::max();
 }
 
 }  // namespace formkit

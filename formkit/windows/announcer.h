@@ -5,6 +5,7 @@
 // reader has taken in the screen it belongs to.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -25,12 +26,17 @@ class Announcer : public QWidget {
   void FormAboutToShow();
   void FormFocused();
 
+  // Whether a message waits to be shown, and how long ago the last one was.
+  bool Waiting() const { return waiting_; }
+  qint64 MillisecondsSinceDelivery() const;
+
  private:
   void Deliver();
 
   QWidget* line_;
   QString message_;
   bool waiting_ = false;
+  QElapsedTimer delivered_;
 };
 
 }  // namespace formkit

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QPalette>
 
@@ -49,6 +51,7 @@ void Form::Show() {
 }
 
 void Form::PrepareShowing() {
+  TellControls(window_.get(), PageAboutToShowEvent());
   if (auto handler = OnShow) handler();
   if (announcer_) announcer_->FormAboutToShow();
 }
@@ -160,7 +163,37 @@ void Form::Announce(const std::string& message) {
 }
 
 Form* Form::OnTop() {
-  return SharedWindow::Exists() ? FromWidget(SharedWindow::Instance().Current()) : nullptr;
+  Form* top = SharedWindow::Exists() ? FromWidget(SharedWindow::Instance().Current()) : nullptr;
+  // A form letting its announcement be told is on its way out: keys wait for the next screen.
+  return top && !top->waitingForAnnouncement_ ? top : nullptr;
+}
+
+void Form::LetAnnouncementBeTold(int milliseconds) {
+  if (!QAccessible::isActive() || !announcer_ || !window_->isVisible() || waitingForAnnouncement_) return;
+  const auto told = [this, milliseconds] {
+    return !announcer_->Waiting() && announcer_->MillisecondsSinceDelivery() >= milliseconds;
+  };
+  if (told()) return;
+  // A message that never gets the keyboard focus to be shown in (the desktop kept it
+  // elsewhere) is waited for no longer than this.
+  constexpr int kFocusPatience = 3000;
+  QElapsedTimer waited;
+  waited.start();
+  QEventLoop loop;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    const bool givenUp = waited.elapsed() >= milliseconds + kFocusPatience;
+    if (told() || givenUp || KeyQueue::Instance().Waiting() || !window_->isVisible() ||
+        Session::Instance().Terminated())
+      loop.quit();
+  });
+  waitingForAnnouncement_ = true;
+  window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  look.start();
+  loop.exec();
+  window_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  waitingForAnnouncement_ = false;
 }
 
 Form* Form::FromWidget(const QWidget* widget) {

@@ -66,6 +66,12 @@ class Form : public KeyTarget {
   // the window is on screen with the keyboard focus, else as soon as it next is. A later
   // message replaces one not yet spoken.
   void Announce(const std::string& message);
+  // Before the form is put away by the program rather than the player (the next screen opens
+  // by itself): while a screen reader listens, lets the message announced last be told and
+  // stay for the given time, the program running meanwhile, the form taking neither keys (they
+  // wait for the next screen) nor clicks. A key typed meanwhile ends the wait. Returns at once
+  // when no screen reader listens or nothing is left to tell.
+  void LetAnnouncementBeTold(int milliseconds);
 
   // The form the player sees: the page on top of the shared window; none between two screens.
   static Form* OnTop();
@@ -109,6 +115,7 @@ class Form : public KeyTarget {
   QEventLoop* modalLoop_ = nullptr;
   bool closeRequested_ = false;
   unsigned showing_ = 0;
+  bool waitingForAnnouncement_ = false;  // takes no keys meanwhile
 };
 
 }  // namespace formkit

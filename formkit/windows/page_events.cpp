@@ -11,6 +11,11 @@ QEvent::Type PagePutAwayEvent() {
   return type;
 }
 
+QEvent::Type PageAboutToShowEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
 QEvent::Type PageFocusedEvent() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;

@@ -11,6 +11,8 @@ namespace formkit {
 // The page was put away and is not the one hidden last: pictures give their pixels back, to
 // be drawn again, the same, when next wanted.
 QEvent::Type PagePutAwayEvent();
+// The page is about to come on view, before its form's OnShow.
+QEvent::Type PageAboutToShowEvent();
 // The page took the keyboard focus.
 QEvent::Type PageFocusedEvent();
 

@@ -19,6 +19,9 @@ BoardModel Board;
 MapLayout Layout;  // MapMargin, MapAreaWidth/Height, ColWidth, RowHeight of the last DrawMap
 
 constexpr int FragmentFontPoints = 60;
+// How long a screen reader's player has the result of the square before the last, spoken and
+// on the Braille display, before the last square opens by itself.
+constexpr int ResultToldMilliseconds = 2500;
 
 // For screen readers.
 constexpr const char* MapDescription =
@@ -146,6 +149,7 @@ void TFormMap::SetLabelCaption(HiddenLabel label, std::string_view caption) {
 }
 
 void TFormMap::HideMap() { FormMap->Hide(); }
+void TFormMap::LetTheResultBeTold() { LetAnnouncementBeTold(ResultToldMilliseconds); }
 void TFormMap::ShowPuzzleModal() { formMain->ShowModal(); }
 void TFormMap::ShowMap() {
   // The result has been applied: the board's words follow it, and the map says what changed.

@@ -33,6 +33,7 @@ class TFormMap : public formkit::Form, private BoardWindows {
   void HideMap() override;
   void ShowPuzzleModal() override;
   void ShowMap() override;
+  void LetTheResultBeTold() override;
 };
 
 extern TFormMap* FormMap;

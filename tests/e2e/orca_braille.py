@@ -4,7 +4,8 @@ speech-dispatcher and reading it on a 40-cell Braille display served by BRLTTY
 what Orca speaks and what reaches the display, and checks both: each screen as it opens, the
 key code on the welcome screen, a tip, every riddle's top line as cells on the display, the
 riddle read line by line with Orca's flat review (whose keys must not reach the game), the
-results, where-am-I, the finale, and the game's exit status 0.
+results, where-am-I, the finale, and the game's exit status 0; and that Orca recorded no error
+over the game and the game printed none of the accessibility bridge's.
 
 The transcript of the game, step by step, is printed as it goes: what was spoken, and each
 line of cells that reached the display.
@@ -142,13 +143,23 @@ class OrcaGame(GameCase):
                     orca.stop()
                     braille.stop()
                     speech.stop()
-                    problems = [line for line in orca.debug().splitlines()
-                                if "bad content sent to speak" in line
-                                or "Could not process object:property-change" in line]
+                    problems = orca_errors(orca.debug())
                     # Orca's own record of the game, kept where asked ($ORMEL_ORCA_DEBUG).
                     if os.environ.get("ORMEL_ORCA_DEBUG"):
                         shutil.copy(orca.debug_path, os.environ["ORMEL_ORCA_DEBUG"])
                 self.assertEqual(problems, [], "Orca's errors over the game")
+
+
+def orca_errors(debug):
+    """What Orca records as an error, or as content it could not process, from the moment the
+    game joined the accessibility bus on. (At its own start, before any program has joined,
+    Orca 43 always records that it found no active window among no programs.)"""
+    lines = debug.splitlines()
+    joined = next((n for n, line in enumerate(lines) if "[application | Ormel2024]" in line),
+                  len(lines))
+    return [line for line in lines[joined:]
+            if " - ERROR: " in line or "bad content sent to speak" in line
+            or "Could not process object:property-change" in line]
 
 
 def spoken_text(said):
@@ -228,9 +239,14 @@ def play(p):
         else:
             what, keys = f"{xplay.ANSWERS[10].upper()}: riddle 12, straight after riddle 11", [xplay.ANSWERS[10]]
         # Orca is put on the riddle's picture every time: its top line, spoken as cells and
-        # left on the display as the same cells, with the rules after it.
+        # left on the display as the same cells, with the rules after it. Riddle 12 comes once
+        # square 11's result has been told, as every result is, and has stayed on the display.
+        told = ["Square 11 solved"] if level == 11 else []
+        mark = p.mark()
         said, lines, _ = p.step(what, lambda: [x.press(k) for k in keys],
-                                spoken=["Riddle read only", rules])
+                                spoken=told + ["Riddle read only", rules], shown=told)
+        if told:
+            result_told_before_riddle_12(p, mark, said)
         found = RIDDLE_PICTURE.search(spoken_text(said))
         check(found, f"riddle {level + 1}'s top line spoken as cells: {spoken_text(said)!r}")
         top = tops[level] = found.group(1)
@@ -273,6 +289,31 @@ def play(p):
     check(x.showing("finale"), "the finale still on show after Orca's review key")
     x.press("space")
     x.wait_exit(0)
+    # Qt's bridge asks the accessibility registry about each key and waits 100 ms for the
+    # screen reader's answer; a key typed while Orca presents a riddle waits longer in Orca's
+    # queue, and Qt says so ("keyEventError ... NoReply") and hands the key to the game, as it
+    # should. That is the bridge's timing against Orca's, not an error of the game's.
+    printed = [line for line in x.game.said(100000).splitlines()
+               if ("spi" in line.lower() or "accessib" in line.lower())
+               and not ("keyEventError" in line and "NoReply" in line)]
+    check(not printed, f"the game printed no accessibility error: {printed}")
+
+
+def result_told_before_riddle_12(p, mark, said):
+    """Square 11's result spoken before riddle 12, and on the display for at least 2 seconds
+    before anything takes its place."""
+    result = "Square 11 solved"
+    text = spoken_text(said)
+    check(text.index(result) < text.index("Riddle read only"),
+          f"square 11's result spoken before riddle 12: {text!r}")
+    timed = p.braille.seen()[mark[1]:]
+    shown_at = next(t for t, line in timed if shown_on([line], result))
+    replaced_at = next((t for t, line in timed if t > shown_at and not shown_on([line], result)),
+                       None)
+    check(replaced_at is not None, "riddle 12 came to the display after the result")
+    check(replaced_at - shown_at >= 2.0,
+          f"square 11's result stayed {replaced_at - shown_at:.2f} s on the display")
+    print(f"   square 11's result on the display for {replaced_at - shown_at:.2f} s", flush=True)
 
 
 def hold_top_line(p, level, top):

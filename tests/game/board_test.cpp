@@ -2,7 +2,9 @@
 // puzzle window does: no window anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +54,10 @@ class FakeWindows : public BoardWindows {
   void ShowMap() override {
     mapVisible = true;
     trace.push_back("show map");
+  }
+  void LetTheResultBeTold() override {
+    EXPECT_TRUE(mapVisible) << "the result is told on the map";
+    trace.push_back("result told");
   }
   void DrawSquare(std::int32_t column, std::int32_t row, SquareState state) override {
     trace.push_back("square " + std::to_string(column) + std::to_string(row) + " " +
@@ -190,12 +196,22 @@ TEST(Board, FailingTheSquareBeforeTheLastDoesNotOpenTheLast) {
   // from there a request opens it once.
   windows.player = [](std::int32_t level) { return level == 10 ? *AnswerKey(level) : 'B'; };
   windows.levelsShown.clear();
+  windows.trace.clear();
   board.RequestOpen(windows);
   EXPECT_EQ(windows.levelsShown, (std::vector<std::int32_t>{10, 11}));
   ASSERT_EQ(board.CursorLevel(), 11);
+  // Between the two, on the map showing the eleventh square solved, its result is told.
+  const auto told = std::find(windows.trace.begin(), windows.trace.end(), "result told");
+  ASSERT_NE(told, windows.trace.end()) << "the result before the last square was not told";
+  EXPECT_EQ(*std::prev(told), "show map");
+  EXPECT_EQ(*std::next(told), "label 0 11") << "told just before the last square opens";
+  EXPECT_EQ(std::count(windows.trace.begin(), windows.trace.end(), "result told"), 1);
   windows.levelsShown.clear();
+  windows.trace.clear();
   board.RequestOpen(windows);
   EXPECT_EQ(windows.levelsShown, std::vector<std::int32_t>{11});
+  EXPECT_EQ(std::count(windows.trace.begin(), windows.trace.end(), "result told"), 0)
+      << "the last square opened by a request of its own waits for nothing";
   EXPECT_TRUE(board.HoldsInvariant());
 }
 

@@ -19,6 +19,7 @@ class SolvingWindows : public BoardWindows {
   void HideMap() override {}
   void ShowPuzzleModal() override { labels[HiddenLabel::Success] = SuccessYes; }
   void ShowMap() override {}
+  void LetTheResultBeTold() override {}
   void DrawSquare(std::int32_t, std::int32_t, SquareState) override {}
   void DrawFragment(std::int32_t, std::int32_t, std::string_view) override {}
 };
