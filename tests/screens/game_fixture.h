@@ -60,8 +60,10 @@ class GameTest : public ::testing::Test {
   void PlayToTheEnd() {
     player.Play();
     EXPECT_TRUE(formkit::Application::Instance().Terminated()) << "the game is still running";
-    ASSERT_TRUE(player.Finished()) << (player.Failure().empty() ? "the game ended before the step: " + player.NextStep()
-                                                                : player.Failure());
+    ASSERT_TRUE(player.Finished()) << (player.Failure().empty()
+                                           ? "the game ended before the step: " + player.NextStep() +
+                                                 " (the step before it: " + player.LastDone() + ")"
+                                           : player.Failure());
   }
 
   ScriptedPlayer player;
