@@ -218,7 +218,7 @@ TEST_F(WelcomeTest, AnyKeyPutsItsCodeInTheCaptionAndDoesNothingElse) {
 }
 
 TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn) {
-  player.On(formWelcome, "enter", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  OpenTheBriefing();
   player.On(FormMess, "briefing", [] {
     EXPECT_EQ(formWelcome->Caption(), "13");
     EXPECT_EQ(FormMess->Caption(), "Dark Ormel");
