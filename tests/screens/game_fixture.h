@@ -68,10 +68,13 @@ class GameTest : public ::testing::Test {
     player.On(FormMess, "briefing: Return to the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
   }
   // The way back out with Escape, the last one on the welcome window ending the game.
+  void ExitFromTheWelcomeWindow() {
+    player.On(formWelcome, "welcome: Escape to exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  }
   void LeaveFromTheBriefing() {
     player.On(FormMess, "briefing: Escape to the welcome window",
               [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-    player.On(formWelcome, "welcome: Escape to exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+    ExitFromTheWelcomeWindow();
   }
   void LeaveFromTheMap() {
     player.On(FormMap, "map: Escape to the briefing", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });

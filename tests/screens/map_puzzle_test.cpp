@@ -162,7 +162,7 @@ TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
     EXPECT_EQ(PixelAt(map, 5, y - 1), white) << y;
     EXPECT_EQ(PixelAt(map, 5, y + 1), white) << y;
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
@@ -286,7 +286,7 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
       EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << c.label << " was solved by A";
     });
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 

@@ -233,7 +233,7 @@ TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn
     EXPECT_EQ(formWelcome->Caption(), "13");
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
@@ -276,7 +276,7 @@ TEST_F(WelcomeTest, CWithAnyModifierRequestsAFreshBoardAndDisablesClearEvenWhenA
       EXPECT_EQ(formWelcome->Caption(), "67") << r.name;
     });
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
