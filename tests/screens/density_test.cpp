@@ -104,7 +104,8 @@ class DensityTest : public ::testing::Test {
 
 TEST_F(DensityTest, MapIsTheDesignEnlargedWithEvenGridAndOneLineWidth) {
   const QImage window = DevicePicture(FormMap);
-  ASSERT_EQ(window.size(), QSize(e.width, e.height));
+  ASSERT_EQ(window.width(), e.width);
+  ASSERT_EQ(window.height(), e.height);
   const QRgb black = Rgb(Palette::Black), white = Rgb(Palette::White), cyan = Rgb(Palette::ScreenBackground);
   // The picture's frame one margin in from every edge: the margins are equal.
   const int midY = e.height * 3 / 7, midX = e.width * 3 / 7;
