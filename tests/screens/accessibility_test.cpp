@@ -216,7 +216,7 @@ TEST_F(AccessibilityTest, WelcomeAndBriefingPicturesSayWhatTheyShow) {
             (std::vector<std::string>{"Restore main power", "and colors.", "This area is on", "emergency power."}));
 
   // Each tip replaces the words and is announced; tip 2 draws three lines, tip 12 is tip 1.
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  OpenTheBriefing();
   // The announcement comes once the briefing has the keyboard focus, which a window may get
   // after its first key: each tip's words are checked once it has been made.
   static std::size_t spokenBefore = 0;
@@ -240,8 +240,7 @@ TEST_F(AccessibilityTest, WelcomeAndBriefingPicturesSayWhatTheyShow) {
       EXPECT_EQ(Message(Notification(FormMess)).toStdString(), LastSpoken());
     }));
   }
-  player.On(FormMess, "close", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheBriefing();
   PlayToTheEnd();
 }
 
@@ -254,8 +253,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   EXPECT_EQ(Name(board), "Board");
   EXPECT_EQ(Text(board), DescribeBoard(MapBoard()));
 
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   // Each map step once the map is on show and its announcement made: it comes from the event
   // loop, after the map has the focus.
   player.Then("map", [] {
@@ -350,8 +348,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
 
 // Lines at any offset, before and after, as a Braille display's line keys ask for them.
 TEST_F(AccessibilityTest, RiddleLinesAreFoundFromAnyOffsetAndBeforeAndAfterEachOther) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
   player.On(formMain, "riddle", [] {
     QAccessibleTextInterface* text = Accessible(formMain->imgMain)->textInterface();
@@ -389,8 +386,6 @@ TEST_F(AccessibilityTest, RiddleLinesAreFoundFromAnyOffsetAndBeforeAndAfterEachO
     EXPECT_EQ(all.indexOf(u'\n'), 5);
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
-  player.On(FormMap, "back", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheMap();
   PlayToTheEnd();
 }

@@ -73,19 +73,10 @@ void AskForNextTip(Ask ask) {
   }
 }
 
-// Starts the game and opens the briefing from the welcome window.
-void OpenBriefing(ScriptedPlayer& player) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-}
-// Closes the briefing and leaves the game from the welcome window.
-void LeaveFromBriefing(ScriptedPlayer& player) {
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-}
-
 }  // namespace
 
 TEST_F(BriefingTest, WindowIsAquaWithAFramedWhiteTextAreaAndThreeWhitePanels) {
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "look", [] {
     const QRgb aqua = Rgb(Palette::ScreenBackground), white = Rgb(Palette::White);
     const QRgb black = Rgb(Palette::Black);
@@ -124,12 +115,12 @@ TEST_F(BriefingTest, WindowIsAquaWithAFramedWhiteTextAreaAndThreeWhitePanels) {
     ExpectCaptionDrawn(window, FormMess->pan03, "Close (Esc)", Qt::black);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeavesTheOthersUnchanged) {
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.Then("hover", [] { return OnScreen(FormMess); }, [] {
     const QRgb pink = Rgb(Palette::Pink), white = Rgb(Palette::White);
     const PanelMember panels[] = {&TFormMess::pan01, &TFormMess::pan02, &TFormMess::pan03};
@@ -153,7 +144,7 @@ TEST_F(BriefingTest, EachPanelTurnsPinkUnderThePointerAndWhiteWhenItLeavesTheOth
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMess));
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
@@ -175,7 +166,7 @@ TEST_F(BriefingTest, IntroIsFourCentredLinesFromTheTopOfTheTextArea) {
     const int width = FormMess->imgMess.Canvas().TextWidth(line);
     EXPECT_NEAR(ink.right - ink.left + 1, width, 28) << "the whole line, in one band";
   }
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "on screen", [&text] {
     const QImage window = WindowPicture(FormMess);
     int differ = 0;
@@ -185,13 +176,13 @@ TEST_F(BriefingTest, IntroIsFourCentredLinesFromTheTopOfTheTextArea) {
     EXPECT_EQ(differ, 0) << "the window shows the text area as drawn";
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 // T, Shift+T and the Tell me more panel take turns; two full rounds and one more tip.
 TEST_F(BriefingTest, TipsRunOneToElevenThenStartOverEachDrawnOnAFreshPicture) {
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "tips", [] {
     const Ask asks[] = {Ask::T, Ask::Click, Ask::T, Ask::ShiftT};
     const QImage intro = TextPicture().copy();
@@ -219,12 +210,12 @@ TEST_F(BriefingTest, TipsRunOneToElevenThenStartOverEachDrawnOnAFreshPicture) {
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMess));
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, EachTipFillsItsLineBandsAndTwoAndNineLeaveTheFourthBandWhite) {
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "tips", [] {
     const int h = LineHeight();
     for (std::int32_t tip = 1; tip <= TipCount; ++tip) {
@@ -252,13 +243,13 @@ TEST_F(BriefingTest, EachTipFillsItsLineBandsAndTwoAndNineLeaveTheFourthBandWhit
     }
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 TEST_F(BriefingTest, TipOnShowSurvivesAVisitToTheWelcomeWindowAndTheNextTComesAfterIt) {
   QImage tip5;
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "five tips", [&tip5] {
     for (int i = 0; i < 5; ++i) ScriptedPlayer::Key(FormMess, Qt::Key_T);
     ASSERT_EQ(TipNumber, 5);
@@ -279,13 +270,13 @@ TEST_F(BriefingTest, TipOnShowSurvivesAVisitToTheWelcomeWindowAndTheNextTComesAf
     EXPECT_NE(TextPicture(), tip5);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 // On the intro and on a tip alike.
 TEST_F(BriefingTest, OtherKeysAndAClickOnTheTextAreaChangeNothing) {
-  OpenBriefing(player);
+  OpenTheBriefing();
   player.On(FormMess, "idle keys", [] {
     const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* name; } keys[] = {
         {Qt::Key_C, Qt::NoModifier, "C"},        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
@@ -318,6 +309,6 @@ TEST_F(BriefingTest, OtherKeysAndAClickOnTheTextAreaChangeNothing) {
     EXPECT_EQ(formWelcome->Caption(), "13") << "keys here are not the welcome window's";
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  LeaveFromBriefing(player);
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }

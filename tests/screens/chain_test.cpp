@@ -31,8 +31,9 @@ TEST_F(GameTest, StartUpShowsOnlyTheWelcomeWindowWithEverythingBehindItReady) {
 
 TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
   std::vector<std::int32_t> levelsShown;
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Enter); });
+  OpenTheBriefing();
+  // The keypad's Enter opens the map as Return does.
+  player.On(FormMess, "briefing: Enter to the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Enter); });
   for (std::int32_t level = 0; level < RiddleCount; ++level) {
     // Solving level 10 opens level 11 at once, without a request from the map.
     if (level != 11)
@@ -64,8 +65,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
 }
 
 TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_B); });
   player.On(formMain, "wrong key", [] {
     EXPECT_EQ(formMain->lblSuccess.Caption(), "no");
@@ -104,8 +104,7 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
 }
 
 TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   for (std::int32_t level = 0; level < RiddleCount; ++level) {
     if (level != 11) player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
     player.On(formMain, "puzzle", [level] { ScriptedPlayer::Key(formMain, LetterKey(AnswerLetter(level))); });
@@ -147,8 +146,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
       {"Scroll Lock, then the letter", Qt::Key_ScrollLock, {}},
       {"Menu key, then the letter", Qt::Key_Menu, {}},
   };
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   std::int32_t level = 0;
   for (const Row& row : rows) {
     // On the map a modifier on its own is a key like any other: it opens the square.
@@ -172,9 +170,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
     player.On(FormMess, "briefing again", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
     ++level;
   }
-  player.On(FormMap, "leave", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
-  player.On(FormMess, "leave the briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheMap();
   PlayToTheEnd();
 }
 

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -21,21 +20,37 @@
 
 namespace {
 
-// What the game should show at the factor this process runs with.
-struct Expected {
+// What the game should show at each factor it is run at, in device pixels: the window, how
+// many device pixels a picture pixel takes, the margin around the map's picture, and the
+// distance between two of the badge's bars.
+struct Row {
+  double scale;        // QT_SCALE_FACTOR
+  int width, height;   // the window
   int factor;          // device pixels per picture pixel
-  int width, height;   // the window in device pixels
-  int margin;          // in device pixels
+  int margin;
+  int barSpacing;
 };
 
-Expected ExpectedHere() {
-  const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                           ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
-  const double ppi = 96 * scale;
-  const int factor = std::max(1, int(std::floor(ppi / 96 + 1e-6)));
-  const int unit = int(std::floor(std::max(96.0, ppi) / factor / 24));
-  return {factor, int(std::lround(640 * std::max(1.0, scale))), int(std::lround(480 * std::max(1.0, scale))),
-          3 * unit * factor};
+constexpr Row kRows[] = {
+    {1, 640, 480, 1, 12, 2},
+    {1.25, 800, 600, 1, 15, 2},
+    {1.5, 960, 720, 1, 18, 3},
+    {1.75, 1120, 840, 1, 21, 3},
+    {2, 1280, 960, 2, 24, 4},
+};
+
+QString ScaleHere() {
+  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR") : "1";
+}
+
+// The row of the factor this process runs at; none for a factor the table does not know.
+const Row* RowHere() {
+  bool parsed = false;
+  const double scale = ScaleHere().toDouble(&parsed);
+  if (!parsed) return nullptr;
+  for (const Row& row : kRows)
+    if (row.scale == scale) return &row;
+  return nullptr;
 }
 
 QImage DevicePicture(formkit::Form* form) {
@@ -73,6 +88,9 @@ class DensityTest : public ::testing::Test {
     // The density is the display's, as in the program: no override.
     formkit::KitTesting::SetPixelsPerInch(0);
     StartUp();
+    const Row* row = RowHere();
+    if (!row) FAIL() << "no row of expected sizes for QT_SCALE_FACTOR=" << ScaleHere().toStdString();
+    e = *row;
   }
   void TearDown() override {
     player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
@@ -80,13 +98,14 @@ class DensityTest : public ::testing::Test {
     EXPECT_TRUE(formkit::Application::Instance().Terminated()) << "the game is still running";
     ASSERT_TRUE(player.Finished()) << player.Failure() << " " << player.NextStep();
   }
-  const Expected e = ExpectedHere();
+  Row e{};
   ScriptedPlayer player;
 };
 
 TEST_F(DensityTest, MapIsTheDesignEnlargedWithEvenGridAndOneLineWidth) {
   const QImage window = DevicePicture(FormMap);
-  ASSERT_EQ(window.size(), QSize(e.width, e.height));
+  ASSERT_EQ(window.width(), e.width);
+  ASSERT_EQ(window.height(), e.height);
   const QRgb black = Rgb(Palette::Black), white = Rgb(Palette::White), cyan = Rgb(Palette::ScreenBackground);
   // The picture's frame one margin in from every edge: the margins are equal.
   const int midY = e.height * 3 / 7, midX = e.width * 3 / 7;
@@ -114,10 +133,8 @@ TEST_F(DensityTest, MapIsTheDesignEnlargedWithEvenGridAndOneLineWidth) {
 
 TEST_F(DensityTest, BadgeBarsStandEvenlyAtTheirOwnDensity) {
   const QImage badge = formWelcome->imgBadge.Canvas().Bitmap();
-  const formkit::Density density = formkit::CurrentDensity();
   EXPECT_EQ(badge.devicePixelRatio(), e.factor);
   const int side = formWelcome->imgBadge.Height();
-  const int spacing = int(2 * density.layoutPpi / 96) * e.factor;  // D, in device pixels
   const int y = int(std::lround(side * 0.5)) * e.factor;
   std::vector<int> bars;
   for (const PixelRun& r : RunsAlongRow(badge, y, 0, badge.width()))
@@ -128,7 +145,7 @@ TEST_F(DensityTest, BadgeBarsStandEvenlyAtTheirOwnDensity) {
   ASSERT_GT(bars.size(), 10u);
   std::map<int, int> gaps;
   for (std::size_t i = 1; i < bars.size(); ++i) ++gaps[bars[i] - bars[i - 1]];
-  EXPECT_EQ(gaps[spacing], int(bars.size()) - 2) << "all but the one gap between the groups";
+  EXPECT_EQ(gaps[e.barSpacing], int(bars.size()) - 2) << "all but the one gap between the groups";
 }
 
 // Formkit: a picture never hides a panel made before it; pictures lie under the panels.

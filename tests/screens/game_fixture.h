@@ -56,12 +56,39 @@ class GameTest : public ::testing::Test {
     });
   }
 
+  // The way in a player takes, one key on each window: Return on the welcome window opens the
+  // briefing, Return on the briefing opens the map. The step names say which key on which
+  // window, so a failure reads where the walk stopped.
+  void OpenTheBriefing() {
+    player.On(formWelcome, "welcome: Return to the briefing",
+              [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  }
+  void WalkToTheMap() {
+    OpenTheBriefing();
+    player.On(FormMess, "briefing: Return to the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  }
+  // The way back out with Escape, the last one on the welcome window ending the game.
+  void ExitFromTheWelcomeWindow() {
+    player.On(formWelcome, "welcome: Escape to exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  }
+  void LeaveFromTheBriefing() {
+    player.On(FormMess, "briefing: Escape to the welcome window",
+              [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
+    ExitFromTheWelcomeWindow();
+  }
+  void LeaveFromTheMap() {
+    player.On(FormMap, "map: Escape to the briefing", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
+    LeaveFromTheBriefing();
+  }
+
   // Plays the script to the end of the game; every step must have run.
   void PlayToTheEnd() {
     player.Play();
     EXPECT_TRUE(formkit::Application::Instance().Terminated()) << "the game is still running";
-    ASSERT_TRUE(player.Finished()) << (player.Failure().empty() ? "the game ended before the step: " + player.NextStep()
-                                                                : player.Failure());
+    ASSERT_TRUE(player.Finished()) << (player.Failure().empty()
+                                           ? "the game ended before the step: " + player.NextStep() +
+                                                 " (the step before it: " + player.LastDone() + ")"
+                                           : player.Failure());
   }
 
   ScriptedPlayer player;

@@ -76,13 +76,14 @@ TEST(BriefingLayout, FillsTheWindowOfEachDensity) {
     const BriefingLayout layout = BriefingLayoutFor(c.unit, c.width, c.height);
     EXPECT_EQ(layout.MessMargin, c.margin) << c.unit;
     EXPECT_EQ(layout.MessAreaHeight, c.areaHeight) << c.unit;
-    EXPECT_EQ(layout.MessAreaWidth, c.width - 2 * c.margin) << c.unit;
-    EXPECT_EQ(layout.PanelWidth, c.width - 2 * c.margin) << c.unit;
+    // The panels are as wide as the text area.
+    EXPECT_EQ(layout.MessAreaWidth, c.text.Width) << c.unit;
+    EXPECT_EQ(layout.PanelWidth, c.text.Width) << c.unit;
     EXPECT_EQ(layout.P, c.P) << c.unit;
     EXPECT_EQ(layout.imgMess, c.text) << c.unit;
     const Bounds panels[] = {layout.pan01, layout.pan02, layout.pan03};
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(panels[i], (Bounds{c.margin, c.panelTops[i], c.width - 2 * c.margin, c.P})) << c.unit;
+      EXPECT_EQ(panels[i], (Bounds{c.margin, c.panelTops[i], c.text.Width, c.P})) << c.unit;
     // Nothing overlaps: the text area ends a margin above the first panel, the last panel a
     // margin above the bottom.
     EXPECT_EQ(layout.imgMess.Top + layout.imgMess.Height + c.margin, layout.pan01.Top) << c.unit;
@@ -111,8 +112,8 @@ TEST(MapLayout, FillsTheWindowOfEachDensity) {
   for (const auto& c : cases) {
     const MapLayout layout = MapLayoutFor(c.unit, c.width, c.height);
     EXPECT_EQ(layout.MapMargin, c.margin) << c.unit;
-    EXPECT_EQ(layout.MapAreaWidth, c.width - 2 * c.margin) << c.unit;
-    EXPECT_EQ(layout.MapAreaHeight, c.height - 2 * c.margin) << c.unit;
+    EXPECT_EQ(layout.MapAreaWidth, c.picture.Width) << c.unit;
+    EXPECT_EQ(layout.MapAreaHeight, c.picture.Height) << c.unit;
     EXPECT_EQ(layout.imgMap, c.picture) << c.unit;
     EXPECT_EQ(layout.ColWidth, c.column) << c.unit;
     EXPECT_EQ(layout.RowHeight, c.row) << c.unit;

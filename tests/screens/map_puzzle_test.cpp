@@ -89,8 +89,7 @@ TEST_F(GameTest, EveryFragmentStandsCentredInItsOwnSquareUntilTheMapReadsPowerIs
   std::string sentence;
   for (const char* fragment : kFragments) sentence += fragment;
   ASSERT_EQ(sentence, "Powerisrestored");
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   for (std::int32_t level = 0; level < RiddleCount; ++level) {
     if (level != 11)
       player.On(FormMap, "map with " + std::to_string(level) + " solved", [level] {
@@ -105,8 +104,7 @@ TEST_F(GameTest, EveryFragmentStandsCentredInItsOwnSquareUntilTheMapReadsPowerIs
     EXPECT_EQ(DifferingPixels(MapPicture(), ExpectedMap(12)), 0) << "the solved map";
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheBriefing();
   PlayToTheEnd();
 }
 
@@ -164,15 +162,14 @@ TEST_F(GameTest, FreshMapPictureMatchesItsLayout) {
     EXPECT_EQ(PixelAt(map, 5, y - 1), white) << y;
     EXPECT_EQ(PixelAt(map, 5, y + 1), white) << y;
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
 TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
   const QRgb white = Rgb(Palette::White), black = Rgb(Palette::Black), pink = Rgb(Palette::Pink);
   QImage before;
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   player.On(FormMap, "map", [&before] {
     before = MapPicture().copy();
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
@@ -206,8 +203,7 @@ TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
     EXPECT_EQ(MapPicture(), before);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheBriefing();
   PlayToTheEnd();
 }
 
@@ -216,8 +212,7 @@ TEST_F(GameTest, SolvedSquareTurnsWhiteWithItsFragmentAndOpensItsNeighbours) {
 TEST_F(GameTest, TheNextRiddleIsDrawnWhileTheMapIsOnView) {
   const formkit::Image& picture = formMain->imgMain;
   QImage level0, drawnAhead;
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
   player.On(formMain, "level 0", [&] {
     level0 = PuzzlePicture().copy();
@@ -238,15 +233,12 @@ TEST_F(GameTest, TheNextRiddleIsDrawnWhileTheMapIsOnView) {
     EXPECT_FALSE(drawnAhead == level0) << "what was drawn ahead is level 0's riddle";
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
-  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheMap();
   PlayToTheEnd();
 }
 
 TEST_F(GameTest, PuzzleWindowShowsARiddleInWhiteOnBlackInsideAPinkMargin) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
+  WalkToTheMap();
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
   player.On(formMain, "level 0", [] {
     const QImage window = WindowPicture(formMain);
@@ -268,9 +260,7 @@ TEST_F(GameTest, PuzzleWindowShowsARiddleInWhiteOnBlackInsideAPinkMargin) {
     }
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
-  player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  LeaveFromTheMap();
   PlayToTheEnd();
 }
 
@@ -296,7 +286,7 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
       EXPECT_EQ(formMain->lblSuccess.Caption(), "no") << c.label << " was solved by A";
     });
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 

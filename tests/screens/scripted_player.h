@@ -49,6 +49,8 @@ class ScriptedPlayer {
   const std::string& Failure() const { return failure_; }
   const std::string& Waiting() const { return waiting_; }
   std::string NextStep() const { return steps_.empty() ? "" : steps_.front().name; }
+  // The step that acted last, for messages: where a script stopped is seen from both ends.
+  std::string LastDone() const { return done_.empty() ? "none yet" : done_; }
 
   static bool OnlyVisible(formkit::Form* form) {
     for (const auto& other : formkit::KitTesting::Forms())
@@ -91,7 +93,7 @@ class ScriptedPlayer {
     waiting_ = step.name;
     if (!step.ready()) {
       if (clock_.elapsed() > deadlineMs_) {
-        failure_ = "step never became ready: " + step.name;
+        failure_ = "step never became ready: " + step.name + " (the step before it: " + LastDone() + ")";
         ADD_FAILURE() << failure_;
         steps_.clear();
         formkit::Application::Instance().Terminate();
@@ -101,12 +103,14 @@ class ScriptedPlayer {
     Step current = std::move(step);
     steps_.pop_front();
     clock_.restart();
+    done_ = current.name;
     current.act();
   }
 
   std::deque<Step> steps_;
   std::string failure_;
   std::string waiting_;
+  std::string done_;
   QElapsedTimer clock_;
   qint64 deadlineMs_ = 10000;
 };

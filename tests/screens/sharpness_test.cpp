@@ -40,7 +40,7 @@ TEST_F(SharpnessTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   EXPECT_EQ(map.pixel(25, 100) | 0xFF000000, black);
   EXPECT_EQ(map.pixel(26, 100) | 0xFF000000, Rgb(Palette::Pink));
 
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
@@ -53,6 +53,6 @@ TEST_F(SharpnessTest, TextIsDrawnAtTheSameLogicalSizeOnADenserDisplay) {
   // Liberation Mono, standing in for Courier New, advances 0.6 em: 10 letters of 42.67 px.
   EXPECT_NEAR(canvas.TextWidth(title), 256, 2);
   EXPECT_NEAR(canvas.TextHeight(title), 48, 3);
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }

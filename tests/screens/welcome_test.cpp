@@ -218,7 +218,7 @@ TEST_F(WelcomeTest, AnyKeyPutsItsCodeInTheCaptionAndDoesNothingElse) {
 }
 
 TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn) {
-  player.On(formWelcome, "enter", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
+  OpenTheBriefing();
   player.On(FormMess, "briefing", [] {
     EXPECT_EQ(formWelcome->Caption(), "13");
     EXPECT_EQ(FormMess->Caption(), "Dark Ormel");
@@ -233,7 +233,7 @@ TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn
     EXPECT_EQ(formWelcome->Caption(), "13");
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
@@ -276,7 +276,7 @@ TEST_F(WelcomeTest, CWithAnyModifierRequestsAFreshBoardAndDisablesClearEvenWhenA
       EXPECT_EQ(formWelcome->Caption(), "67") << r.name;
     });
   }
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
+  ExitFromTheWelcomeWindow();
   PlayToTheEnd();
 }
 
