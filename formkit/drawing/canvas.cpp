@@ -128,6 +128,12 @@ void DrawingCanvas::DrawAhead() {
 
 void DrawingCanvas::GiveBackPixels() {
   if (bitmap_->isNull()) return;
+  WaitAgainForTheDrawnSteps();
+  ForgetIdleWork(this);
+  *bitmap_ = QImage();
+}
+
+void DrawingCanvas::WaitAgainForTheDrawnSteps() {
   // The pixels as they stand were drawn from a whole cover on, the first white or a
   // drawing; the steps waiting follow them, unless they start from a cover of their own.
   if (!pendingCovers_) {
@@ -139,8 +145,6 @@ void DrawingCanvas::GiveBackPixels() {
   }
   drawnSteps_.clear();
   drawn_.clear();
-  ForgetIdleWork(this);
-  *bitmap_ = QImage();
 }
 
 void DrawingCanvas::Draw(Step what, Painting painting, bool coversAll) {

@@ -86,6 +86,9 @@ class DrawingCanvas {
   void LayDownWaitingSteps() const;
   void KeepWaitingStepsAsDrawn() const;
   void ForgetWaitingSteps() const;
+  // The steps that made the pixels, put back in front of those waiting: to draw the same
+  // pixels again once they are given back.
+  void WaitAgainForTheDrawnSteps();
   QFont QtFont() const;
   // Queues one drawing step; one that covers the whole bitmap in an opaque colour makes
   // the steps before it (and the first white) moot.
