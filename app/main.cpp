@@ -44,6 +44,7 @@ class IconAfterFirstPaint : public QObject {
 // The game from the toolkit's start to the end of its event loop; the toolkit is gone when
 // this returns.
 int Play(int argc, char** argv) {
+  SayABrokenConnectionOnce();
   QApplication toolkit(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
   StartUp();

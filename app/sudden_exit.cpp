@@ -1,6 +1,8 @@
 // exit() from within Qt's event loop, with the screens still alive, ends without destructors.
 #include "app/sudden_exit.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,14 @@
 namespace {
 
 std::atomic<bool> leavingThroughMain{false};
+std::atomic<bool> brokenConnectionSaid{false};
+QtMessageHandler qtsOwnHandler = nullptr;
+
+void SayOnce(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // "The X11 connection broke ..." or "The Wayland connection broke ...".
+  if (message.contains(QLatin1String("connection broke")) && brokenConnectionSaid.exchange(true)) return;
+  qtsOwnHandler(type, context, message);
+}
 
 // Registered once the windows exist, after the statics they use when destroyed, so it runs
 // before any of those is destroyed: exit() runs handlers and static destructors together, in
@@ -25,5 +35,7 @@ void EndAtOnce() {
 }  // namespace
 
 void EndSuddenExitsAtOnce() { std::atexit(EndAtOnce); }
+
+void SayABrokenConnectionOnce() { qtsOwnHandler = qInstallMessageHandler(SayOnce); }
 
 void LeavingThroughMain() { leavingThroughMain.store(true); }

@@ -9,5 +9,9 @@
 // is destroyed before the check runs, so it must not be one the screens use on destruction.
 void EndSuddenExitsAtOnce();
 
+// Qt's threads may each notice that the display's connection broke, and each say so before
+// one of them ends the process: from the call on, that is said once.
+void SayABrokenConnectionOnce();
+
 // main is about to return, its windows gone: the exit that follows is the ordinary one.
 void LeavingThroughMain();
