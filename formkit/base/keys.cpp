@@ -99,8 +99,9 @@ VirtualKey VirtualKeyOf(const QKeyEvent& event) {
 
 ShiftState ShiftStateOf(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers();
+  // Qt calls the Windows keys Meta.
   return ShiftState{modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
-                    modifiers.testFlag(Qt::AltModifier)};
+                    modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
 }
 
 }  // namespace formkit

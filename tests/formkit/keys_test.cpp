@@ -114,14 +114,16 @@ struct ShiftCase {
   ShiftState expected;
 };
 
-TEST(ShiftStateTest, ReadsShiftCtrlAndAlt) {
+TEST(ShiftStateTest, ReadsShiftCtrlAltAndTheWindowsKeys) {
   const ShiftCase cases[] = {
-      {Qt::NoModifier, {false, false, false}},
-      {Qt::ShiftModifier, {true, false, false}},
-      {Qt::ControlModifier, {false, true, false}},
-      {Qt::AltModifier, {false, false, true}},
-      {Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier, {true, false, true}},
-      {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, {true, true, true}},
+      {Qt::NoModifier, {false, false, false, false}},
+      {Qt::ShiftModifier, {true, false, false, false}},
+      {Qt::ControlModifier, {false, true, false, false}},
+      {Qt::AltModifier, {false, false, true, false}},
+      {Qt::MetaModifier, {false, false, false, true}},
+      {Qt::GroupSwitchModifier, {false, false, false, false}},  // AltGr is no Alt
+      {Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier, {true, false, true, false}},
+      {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, {true, true, true, true}},
   };
   for (const ShiftCase& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, Qt::Key_A, c.modifiers, 38, 0, 0, "a");
@@ -129,6 +131,8 @@ TEST(ShiftStateTest, ReadsShiftCtrlAndAlt) {
     EXPECT_EQ(state.shift, c.expected.shift) << c.modifiers.toInt();
     EXPECT_EQ(state.ctrl, c.expected.ctrl) << c.modifiers.toInt();
     EXPECT_EQ(state.alt, c.expected.alt) << c.modifiers.toInt();
+    EXPECT_EQ(state.super, c.expected.super) << c.modifiers.toInt();
+    EXPECT_EQ(HeldForTheDesktop(state), c.expected.alt || c.expected.super) << c.modifiers.toInt();
   }
 }
 
