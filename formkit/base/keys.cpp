@@ -117,11 +117,14 @@ std::uint32_t XFirstLevel(std::uint32_t keycode, std::uint32_t group) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (!connection || keycode < 8 || keycode > 255) return 0;
+  // An error is taken here, not left for Qt to report: the key then counts by its character.
+  xcb_generic_error_t* error = nullptr;
   xcb_xkb_get_map_reply_t* reply = xcb_xkb_get_map_reply(
       connection,
       xcb_xkb_get_map(connection, XCB_XKB_ID_USE_CORE_KBD, 0, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0,
                       xcb_keycode_t(keycode), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-      nullptr);
+      &error);
+  std::free(error);
   if (!reply) return 0;  // no XKB, or the display is gone
   std::uint32_t keysym = 0;
   if ((reply->present & XCB_XKB_MAP_PART_KEY_SYMS) && reply->nKeySyms == 1) {
