@@ -1,7 +1,16 @@
 // Qt key events to Windows virtual-key codes, by tables.
 #include "formkit/base/keys.h"
 
+// The XKB protocol header names a field 'explicit', a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <QChar>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace formkit {
@@ -72,13 +81,96 @@ constexpr Pair kPunctuationPositions[] = {
     {49, 192}, {51, 220}, {59, 188}, {60, 190}, {61, 191},
 };
 
+// Whether an X keysym is a character of a script other than Latin: the old keysym blocks of
+// Katakana, Arabic, Cyrillic, Greek, Hebrew, Thai and Hangul, or a Unicode keysym of a letter
+// or a vowel sign of another script (Georgian, the Indian scripts).
+bool OfAnotherScript(std::uint32_t keysym) {
+  if (keysym >= 0x01000100 && keysym <= 0x0110FFFF) {
+    const char32_t character = keysym - 0x01000000;
+    const QChar::Script script = QChar::script(character);
+    return (QChar::isLetter(character) || QChar::isMark(character)) && script != QChar::Script_Latin &&
+           script != QChar::Script_Common && script != QChar::Script_Inherited;
+  }
+  switch (keysym >> 8) {
+    case 0x04: case 0x05: case 0x06: case 0x07: case 0x0C: case 0x0D: case 0x0E: return true;
+  }
+  return false;
+}
+
+// XKB's rule for a group the key does not have: wrapped round, clamped, or sent to one group.
+std::uint32_t GroupOfKey(std::uint32_t group, std::uint32_t groups, std::uint8_t groupInfo) {
+  if (group < groups) return group;
+  switch (groupInfo & 0xC0) {
+    case 0x40: return groups - 1;
+    case 0x80: {
+      const std::uint32_t target = (groupInfo >> 4) & 0x03;
+      return target < groups ? target : 0;
+    }
+  }
+  return group % groups;
+}
+
+// Asks the X server for the key's symbols: a round trip, made only for a letter key whose
+// character is neither of another script nor the US letter, so that a layout changed while
+// the game runs is read as it is now.
+std::uint32_t XFirstLevel(std::uint32_t keycode, std::uint32_t group) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection || keycode < 8 || keycode > 255) return 0;
+  // An error is taken here, not left for Qt to report: the key then counts by its character.
+  xcb_generic_error_t* error = nullptr;
+  xcb_xkb_get_map_reply_t* reply = xcb_xkb_get_map_reply(
+      connection,
+      xcb_xkb_get_map(connection, XCB_XKB_ID_USE_CORE_KBD, 0, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0,
+                      xcb_keycode_t(keycode), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+      &error);
+  std::free(error);
+  if (!reply) return 0;  // no XKB, or the display is gone
+  std::uint32_t keysym = 0;
+  if ((reply->present & XCB_XKB_MAP_PART_KEY_SYMS) && reply->nKeySyms == 1) {
+    xcb_xkb_get_map_map_t map{};
+    xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(reply), reply->nTypes, reply->nKeySyms,
+                               reply->nKeyActions, reply->totalActions, reply->totalKeyBehaviors,
+                               reply->virtualMods, reply->totalKeyExplicit, reply->totalModMapKeys,
+                               reply->totalVModMapKeys, reply->present, &map);
+    const xcb_xkb_key_sym_map_t* symbols = map.syms_rtrn;
+    const std::uint32_t groups = symbols ? symbols->groupInfo & 0x0Fu : 0;
+    if (groups > 0 && symbols->width > 0) {
+      const std::uint32_t at = GroupOfKey(group, groups, symbols->groupInfo) * symbols->width;
+      if (at < symbols->nSyms) keysym = xcb_xkb_key_sym_map_syms(symbols)[at];
+    }
+  }
+  std::free(reply);
+  return keysym;
+}
+
+FirstLevelLookup& FirstLevel() {
+  static FirstLevelLookup lookup = XFirstLevel;
+  return lookup;
+}
+
+// The layout group a key event was typed in: on X, bits 13 and 14 of the event's state.
+std::uint32_t GroupOf(const QKeyEvent& event) { return (event.nativeModifiers() >> 13) & 0x03u; }
+
 }  // namespace
+
+void SetFirstLevelLookup(FirstLevelLookup lookup) {
+  FirstLevel() = lookup ? std::move(lookup) : FirstLevelLookup(XFirstLevel);
+}
 
 VirtualKey VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   const int position = int(event.nativeScanCode());  // 0 where the platform gives none
   const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+  // A character beyond ASCII (another alphabet, an accented letter) is known by position.
+  const bool foreign = key > 0x7F && key < Qt::Key_Escape;
 
+  // A letter key of a layout whose letter there is of another script is the US letter of its
+  // place, whatever Shift or Caps Lock make of it: Arabic's shifted C is '}', which the key's
+  // character alone would take for the US ']' key. Latin layouts keep the letter they print.
+  if (const VirtualKey place = Find(kLetterPositions, position); place && !foreign && key != place) {
+    if (OfAnotherScript(FirstLevel()(std::uint32_t(position), GroupOf(event)))) return place;
+  }
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return VirtualKey(key);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return VirtualKey((keypad ? 96 : 48) + key - Qt::Key_0);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VirtualKey(112 + key - Qt::Key_F1);
@@ -88,8 +180,6 @@ VirtualKey VirtualKeyOf(const QKeyEvent& event) {
   }
   // Not a letter or digit by Qt's reckoning: a digit-row key is still its digit.
   if (const VirtualKey code = Find(kDigitPositions, position)) return code;
-  // A character beyond ASCII (another alphabet, an accented letter) is known by position.
-  const bool foreign = key > 0x7F && key < Qt::Key_Escape;
   if (foreign || key == 0 || key == Qt::Key_unknown) {
     if (const VirtualKey code = Find(kLetterPositions, position)) return code;
     if (const VirtualKey code = Find(kPunctuationPositions, position)) return code;
@@ -99,8 +189,9 @@ VirtualKey VirtualKeyOf(const QKeyEvent& event) {
 
 ShiftState ShiftStateOf(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers();
+  // Qt calls the Windows keys Meta.
   return ShiftState{modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
-                    modifiers.testFlag(Qt::AltModifier)};
+                    modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
 }
 
 }  // namespace formkit

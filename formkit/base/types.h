@@ -40,6 +40,12 @@ struct ShiftState {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool super = false;  // a Windows key
 };
+
+// Whether a key came with Alt or a Windows key held: the chords desktops keep for themselves
+// (Alt+Tab, Alt+F4, Super+L) are of this kind, and without a window manager to take them the
+// key still reaches the window.
+constexpr bool HeldForTheDesktop(ShiftState shift) { return shift.alt || shift.super; }
 
 }  // namespace formkit

@@ -132,7 +132,11 @@ void TFormMap::DrawFragment(std::int32_t c, std::int32_t r, std::string_view tex
   canvas.TextOut(x, y, fragment);
 }
 
-void TFormMap::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
+void TFormMap::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift) {
+  // Shift, Ctrl, Alt, Caps Lock and the like come as keys of their own before the key they
+  // change, and Alt or a Windows key held makes the key the desktop's: the Alt of Alt+F4 must
+  // not open a riddle for the close request to shut, nor Alt+Tab leave one open behind.
+  if (formkit::IsModifierKey(Key) || formkit::HeldForTheDesktop(Shift)) return;
   if (Key == KeyEscape) {
     Close();
     return;

@@ -1,5 +1,6 @@
-// The map window: the board of twelve squares as a picture. Any key but Esc, or a click on
-// the picture, plays the cursor square; Esc goes back to the briefing.
+// The map window: the board of twelve squares as a picture. Any key but Esc and the modifier
+// keys, or a click on the picture, plays the cursor square; Esc goes back to the briefing. A key
+// with Alt or a Windows key held does nothing.
 #pragma once
 
 #include <cstdint>

@@ -142,11 +142,16 @@ void TformMain::SayWhatIsShown() {
   imgMain.SetAccessibleText(drawn ? formkit::Image::JoinLines(lines) : std::string());
 }
 
-void TformMain::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState) {
-  if (PuzzleLevel == FinaleLevel) Terminate();
+void TformMain::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift) {
   // Shift, Caps Lock and the like arrive as keys of their own before the letter they change:
-  // judging them would fail every capital letter. The finale ends on any key all the same.
-  else if (formkit::IsModifierKey(Key)) return;
+  // judging them would fail every capital letter, and the finale waits for a key of its own.
+  if (formkit::IsModifierKey(Key)) return;
+  if (PuzzleLevel == FinaleLevel) {
+    // With Alt or a Windows key held the key is the desktop's: Alt+F4 or Alt+Tab must not end
+    // the game on the way (Alt+F4's close request goes back to the map).
+    if (formkit::HeldForTheDesktop(Shift)) return;
+    Terminate();
+  }
   if (Key == KeyEscape) {
     Close();
     return;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "formkit/base/keys.h"
 
@@ -109,19 +111,114 @@ INSTANTIATE_TEST_SUITE_P(
       return "case" + std::to_string(info.index);
     });
 
+// Letter keys read against the keyboard's layout, as X gives it: the layout's keysym on the
+// key's first level in each group (taken from xkeyboard-config), and the event as Qt makes it.
+struct LayoutCase {
+  const char* what;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  quint32 scanCode;
+  quint32 state;  // the X state: Shift 1, Lock 2, the group in bits 13 and 14
+  const char* text;
+  std::uint32_t firstLevel[4];  // by group; 0 where the layout has none
+  VirtualKey expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.what; }
+
+class LayoutKeyTest : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  void TearDown() override { SetFirstLevelLookup({}); }
+};
+
+TEST_P(LayoutKeyTest, GivesTheLetterOfTheKeysPlaceOnlyWhereTheLayoutIsNotLatin) {
+  const LayoutCase& c = GetParam();
+  SetFirstLevelLookup([&c](std::uint32_t keycode, std::uint32_t group) -> std::uint32_t {
+    return keycode == c.scanCode && group < 4 ? c.firstLevel[group] : 0;
+  });
+  const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, c.state,
+                        QString::fromUtf8(c.text));
+  EXPECT_EQ(VirtualKeyOf(event), c.expected);
+}
+
+constexpr quint32 XShift = 1;
+constexpr quint32 XLock = 2;
+constexpr quint32 XGroup2 = 1u << 13;
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutKeyTest,
+    ::testing::Values(
+        // Arabic: the shifted level of some letter keys is US punctuation.
+        LayoutCase{"ara, shift on the C key is }", Qt::Key_BraceRight, Shift, 54, XShift, "}", {0x05C4}, 67},
+        LayoutCase{"ara, shift on the L key is /", Qt::Key_Slash, Shift, 46, XShift, "/", {0x05E5}, 76},
+        LayoutCase{"ara, shift on the V key is {", Qt::Key_BraceLeft, Shift, 55, XShift, "{", {0x05D1}, 86},
+        LayoutCase{"ara, shift on the D key is ]", Qt::Key_BracketRight, Shift, 40, XShift, "]", {0x05EA}, 68},
+        LayoutCase{"ara, shift on the M key is '", Qt::Key_Apostrophe, Shift, 58, XShift, "'", {0x05C9}, 77},
+        LayoutCase{"ara, the C key unshifted", 0x0624, None, 54, 0, "\xD8\xA4", {0x05C4}, 67},
+        LayoutCase{"ir, shift on the P key is [", Qt::Key_BracketLeft, Shift, 33, XShift, "[", {0x05CD}, 80},
+        LayoutCase{"th, shift on the W key is a double quote", Qt::Key_QuoteDbl, Shift, 25, XShift, "\"",
+                   {0x0DE4}, 87},
+        // The group the key was typed in: Arabic second after US, and first before Dvorak.
+        LayoutCase{"us,ara in the Arabic group, shift on the C key", Qt::Key_BraceRight, Shift, 54,
+                   XShift | XGroup2, "}", {'c', 0x05C4}, 67},
+        LayoutCase{"ara,dvorak in the Dvorak group, shift on the US Q key", Qt::Key_QuoteDbl, Shift, 24,
+                   XShift | XGroup2, "\"", {0x05D6, '\''}, 222},
+        // Latin layouts: the key printed with the letter, or the punctuation that moved there.
+        LayoutCase{"dvorak, the US Q key is '", Qt::Key_Apostrophe, None, 24, 0, "'", {'\''}, 222},
+        LayoutCase{"dvorak, shift on the US Q key", Qt::Key_QuoteDbl, Shift, 24, XShift, "\"", {'\''}, 222},
+        LayoutCase{"dvorak, the US Z key is ;", Qt::Key_Semicolon, None, 52, 0, ";", {';'}, 186},
+        LayoutCase{"dvorak, the US D key is e", Qt::Key_E, None, 40, 0, "e", {'e'}, 69},
+        LayoutCase{"fr, a on the US Q key", Qt::Key_A, None, 24, 0, "a", {'a'}, 65},
+        LayoutCase{"fr, shift on the US Q key", Qt::Key_A, Shift, 24, XShift, "A", {'a'}, 65},
+        LayoutCase{"fr, caps lock on the US A key", Qt::Key_Q, None, 38, XLock, "Q", {'q'}, 81},
+        LayoutCase{"fr, the US M key is ,", Qt::Key_Comma, None, 58, 0, ",", {','}, 188},
+        LayoutCase{"de, shift on the US Y key", Qt::Key_Z, Shift, 29, XShift, "Z", {'z'}, 90},
+        // Non-Latin layouts with punctuation on a letter key, or Latin on its shifted level.
+        LayoutCase{"gr, the US Q key is ;", Qt::Key_Semicolon, None, 24, 0, ";", {';'}, 186},
+        LayoutCase{"il, the US Q key is /", Qt::Key_Slash, None, 24, 0, "/", {'/'}, 191},
+        LayoutCase{"il, shift on the US Q key", Qt::Key_Q, Shift, 24, XShift, "Q", {'/'}, 81},
+        LayoutCase{"il, shift on the C key", Qt::Key_C, Shift, 54, XShift, "C", {0x0CE1}, 67},
+        // Where the layout cannot be asked (Wayland, the offscreen platform) the character counts.
+        LayoutCase{"ara with no layout known, shift on the C key", Qt::Key_BraceRight, Shift, 54, XShift, "}",
+                   {}, 221}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
+
+// A letter that is the US letter of its key needs no layout: nothing is asked of the server.
+TEST(LayoutKeyLookupTest, AUsLetterAsksNothing) {
+  int asked = 0;
+  SetFirstLevelLookup([&asked](std::uint32_t, std::uint32_t) -> std::uint32_t {
+    ++asked;
+    return 0x05C4;
+  });
+  const QKeyEvent plain(QEvent::KeyPress, Qt::Key_C, None, 54, 0, 0, "c");
+  const QKeyEvent shifted(QEvent::KeyPress, Qt::Key_C, Shift, 54, 0, XShift, "C");
+  EXPECT_EQ(VirtualKeyOf(plain), 67);
+  EXPECT_EQ(VirtualKeyOf(shifted), 67);
+  EXPECT_EQ(asked, 0);
+  // A key that is no letter key asks nothing either.
+  const QKeyEvent bracket(QEvent::KeyPress, Qt::Key_BraceRight, Shift, 35, 0, XShift, "}");
+  EXPECT_EQ(VirtualKeyOf(bracket), 221);
+  EXPECT_EQ(asked, 0);
+  SetFirstLevelLookup({});
+}
+
 struct ShiftCase {
   Qt::KeyboardModifiers modifiers;
   ShiftState expected;
 };
 
-TEST(ShiftStateTest, ReadsShiftCtrlAndAlt) {
+TEST(ShiftStateTest, ReadsShiftCtrlAltAndTheWindowsKeys) {
   const ShiftCase cases[] = {
-      {Qt::NoModifier, {false, false, false}},
-      {Qt::ShiftModifier, {true, false, false}},
-      {Qt::ControlModifier, {false, true, false}},
-      {Qt::AltModifier, {false, false, true}},
-      {Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier, {true, false, true}},
-      {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, {true, true, true}},
+      {Qt::NoModifier, {false, false, false, false}},
+      {Qt::ShiftModifier, {true, false, false, false}},
+      {Qt::ControlModifier, {false, true, false, false}},
+      {Qt::AltModifier, {false, false, true, false}},
+      {Qt::MetaModifier, {false, false, false, true}},
+      {Qt::GroupSwitchModifier, {false, false, false, false}},  // AltGr is no Alt
+      {Qt::ShiftModifier | Qt::AltModifier | Qt::KeypadModifier, {true, false, true, false}},
+      {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, {true, true, true, true}},
   };
   for (const ShiftCase& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, Qt::Key_A, c.modifiers, 38, 0, 0, "a");
@@ -129,6 +226,8 @@ TEST(ShiftStateTest, ReadsShiftCtrlAndAlt) {
     EXPECT_EQ(state.shift, c.expected.shift) << c.modifiers.toInt();
     EXPECT_EQ(state.ctrl, c.expected.ctrl) << c.modifiers.toInt();
     EXPECT_EQ(state.alt, c.expected.alt) << c.modifiers.toInt();
+    EXPECT_EQ(state.super, c.expected.super) << c.modifiers.toInt();
+    EXPECT_EQ(HeldForTheDesktop(state), c.expected.alt || c.expected.super) << c.modifiers.toInt();
   }
 }
 
