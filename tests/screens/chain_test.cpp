@@ -74,7 +74,7 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
   player.On(FormMap, "map after wrong key", [] {
     EXPECT_EQ(formMain->lblSuccess.Caption(), "no");
     EXPECT_EQ(MapBoard().CursorLevel(), 0);
-    ScriptedPlayer::Key(FormMap, Qt::Key_Shift);  // a modifier alone opens the square too
+    ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
   player.On(formMain, "escape", [] {
     // A click on a riddle does nothing: the window stays.
@@ -128,7 +128,7 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
 
 // Shift, Caps Lock, Ctrl, AltGr and the other modifiers come as keys of their own before the
 // letter: on a riddle they neither judge nor close it, and the letter after them solves it.
-// On the map a modifier alone still opens the next square, and on the finale it ends the game.
+// (On the map and the finale a modifier alone does nothing: modifier_keys_test.cpp.)
 TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt) {
   struct Row {
     const char* name;
@@ -149,10 +149,9 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
   WalkToTheMap();
   std::int32_t level = 0;
   for (const Row& row : rows) {
-    // On the map a modifier on its own is a key like any other: it opens the square.
     player.On(FormMap, std::string("map before ") + row.name, [level] {
       EXPECT_EQ(MapBoard().CursorLevel(), level);
-      ScriptedPlayer::Key(FormMap, Qt::Key_Control);
+      ScriptedPlayer::Key(FormMap, Qt::Key_Space);
     });
     player.On(formMain, row.name, [level, &row] {
       QWidget* riddle = formMain->Widget();
@@ -171,14 +170,6 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
     ++level;
   }
   LeaveFromTheMap();
-  PlayToTheEnd();
-}
-
-TEST_F(GameTest, AModifierAloneOnTheFinaleEndsTheGame) {
-  ShowLevelFromTheWelcomeWindow("13");
-  player.On(formMain, "Shift alone", [] {
-    QTest::sendKeyEvent(QTest::Press, formMain->Widget(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
-  });
   PlayToTheEnd();
 }
 

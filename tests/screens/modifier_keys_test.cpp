@@ -90,12 +90,6 @@ void PostMark(bool& mark) {
 
 Qt::Key AnswerOf(std::int32_t level) { return GameTest::LetterKey(static_cast<char>(*AnswerKey(level))); }
 
-// From the welcome window to the map.
-void ToTheMap(ScriptedPlayer& player) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Return); });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
-}
-
 // From the map, every riddle solved, up to the map with the whole board cleared.
 void SolveAll(ScriptedPlayer& player) {
   for (std::int32_t level = 0; level < RiddleCount; ++level) {
@@ -104,19 +98,12 @@ void SolveAll(ScriptedPlayer& player) {
   }
 }
 
-// From the map back out of the game: the briefing, the welcome window, Esc.
-void LeaveFromTheMap(ScriptedPlayer& player) {
-  player.On(FormMap, "leave the map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Escape); });
-  player.On(FormMess, "leave the briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
-}
-
 }  // namespace
 
 // Each modifier alone on the map, then Space: only Space opens the riddle, which its letter
 // solves. A riddle opened by the modifier would be answered in its place and move the cursor.
 TEST_F(ModifierKeysTest, AModifierAloneOnTheMapOpensNothingAndTheNextKeyOpensTheRiddle) {
-  ToTheMap(player);
+  WalkToTheMap();
   std::int32_t level = 0;
   for (const Modifier& m : kModifiers) {
     player.On(FormMap, std::string("map, ") + m.name + " alone", [&m, level] {
@@ -145,7 +132,7 @@ TEST_F(ModifierKeysTest, AModifierAloneOnTheMapOpensNothingAndTheNextKeyOpensThe
 // A key with Alt or a Windows key held does nothing on the map, Esc included; Shift, Ctrl,
 // AltGr and Caps Lock leave the key what it is: Space opens the riddle with each of them.
 TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
-  ToTheMap(player);
+  WalkToTheMap();
   player.On(FormMap, "the desktop's chords", [] {
     for (const Chord& chord : kDesktopChords) {
       Play(FormMap, chord);
@@ -165,7 +152,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
   });
   player.On(formMain, "riddle after Caps Lock", [] { ScriptedPlayer::Key(formMain, AnswerOf(0)); });
   player.On(FormMap, "map, one square solved", [] { EXPECT_EQ(MapBoard().CursorLevel(), 1); });
-  LeaveFromTheMap(player);
+  LeaveFromTheMap();
   PlayToTheEnd();
 }
 
@@ -173,7 +160,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
 // asked to close. The map closes, back to the briefing; no riddle opened on the Alt takes the
 // close request in its place.
 TEST_F(ModifierKeysTest, AltF4OnTheMapGoesBackToTheBriefing) {
-  ToTheMap(player);
+  WalkToTheMap();
   player.On(FormMap, "Alt, then the close request", [] {
     QTest::sendKeyEvent(QTest::Press, FormMap->Widget(), Qt::Key_Alt, QString(), Qt::AltModifier);
     FormMap->Widget()->close();
@@ -191,7 +178,7 @@ TEST_F(ModifierKeysTest, AltF4OnTheMapGoesBackToTheBriefing) {
 // opened the riddle would have Space close it unsolved and the answer open it again.
 TEST_F(ModifierKeysTest, ModifiersTypedAheadOnTheMapOpenNothing) {
   static bool handled = false;
-  ToTheMap(player);
+  WalkToTheMap();
   player.On(FormMap, "modifiers, Space and the answer at once", [] {
     for (const Modifier& m : kModifiers) PostAlone(FormMap, m);
     PostAlone(FormMap, {"Caps Lock again", Qt::Key_CapsLock, {}});
@@ -201,13 +188,13 @@ TEST_F(ModifierKeysTest, ModifiersTypedAheadOnTheMapOpenNothing) {
   });
   player.Then("map after the keys typed ahead", [] { return handled && ScriptedPlayer::OnlyVisible(FormMap); },
               [] { EXPECT_EQ(MapBoard().CursorLevel(), 1); });
-  LeaveFromTheMap(player);
+  LeaveFromTheMap();
   PlayToTheEnd();
 }
 
 // On the finale each modifier alone ends nothing; the next key, with Shift held, ends the game.
 TEST_F(ModifierKeysTest, AModifierAloneOnTheFinaleEndsNothingAndTheNextKeyEndsTheGame) {
-  ToTheMap(player);
+  WalkToTheMap();
   SolveAll(player);
   player.On(FormMap, "map, all solved", [] {
     EXPECT_TRUE(MapBoard().AtFinale());
@@ -229,7 +216,7 @@ TEST_F(ModifierKeysTest, AModifierAloneOnTheFinaleEndsNothingAndTheNextKeyEndsTh
 // carries it out goes back to the map, as any close request does; then Ctrl+Space, whose Ctrl
 // does not matter, ends the game.
 TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheFinaleEndsNothing) {
-  ToTheMap(player);
+  WalkToTheMap();
   SolveAll(player);
   player.On(FormMap, "map, all solved", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
   player.On(formMain, "finale", [] {
@@ -254,7 +241,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheFinaleEndsNothing) {
 // alone and Alt+F4 follow at once. The finale must still be there after them all.
 TEST_F(ModifierKeysTest, ModifiersTypedAheadOnTheFinaleEndNothing) {
   static bool handled = false;
-  ToTheMap(player);
+  WalkToTheMap();
   SolveAll(player);
   player.On(FormMap, "Space, the modifiers and Alt+F4 at once", [] {
     Post(FormMap, Qt::Key_Space, Qt::NoModifier, " ");
