@@ -89,6 +89,22 @@ class Manager:
             _, check = server.display.property(server.display.root, "_NET_SUPPORTING_WM_CHECK")
             return bool(check)
         xplay.poll(running, f"{self.name} to manage the screen")
+        # The check goes up early in a manager's start-up, and a window mapped before the
+        # start-up is over may be left unmapped for good (openbox does that now and then). A
+        # window of the test's own, mapped and managed, shows that windows are taken now; one
+        # left unmanaged for a second is given up and another mapped.
+        def probe():
+            running()
+            window = server.display.create_window(0, 0, 64, 64)
+            try:
+                return poll_quietly(lambda: server.display.wm_state(window) is not None, 1.0)
+            finally:
+                server.display.destroy_window(window)
+        xplay.poll(probe, f"{self.name} to manage a window of the test's")
+        # xfwm4 and kwin fade a closed window out: the game's is to be the only one there.
+        view = DesktopView(server)
+        xplay.poll(lambda: not view.windows(), f"{self.name}'s screen to show no window",
+                   seen=view.windows)
 
     def hide(self, server, window):
         """Takes the window off the screen the manager's way."""
@@ -103,6 +119,14 @@ class Manager:
             i3_command(server, f"[id={window.id}] scratchpad show")
         else:
             server.display.activate(window.id)
+
+
+def poll_quietly(condition, seconds):
+    """Whether the condition came true within that many seconds."""
+    try:
+        return xplay.poll(condition, "", seconds)
+    except xplay.Failure:
+        return False
 
 
 def said(server):
@@ -130,8 +154,11 @@ MANAGERS = {
 
 
 class DesktopView(xplay.XView):
-    """The windows a player sees: not those a manager keeps mapped wholly off the screen for
-    itself (mutter's 1x1 windows at -100,-100 and -200,-200)."""
+    """The windows a player sees whole: not those a manager keeps mapped off the screen for
+    itself (mutter's 1x1 windows at -100,-100 and -200,-200), nor one on its way out of the
+    screen (openbox moves a window it minimises down off the screen first)."""
 
     def windows(self):
-        return [w for w in self.x.windows() if w.x + w.width > 0 and w.y + w.height > 0]
+        screen = self.x._attributes(self.x.root)
+        return [w for w in self.x.windows() if w.x >= 0 and w.y >= 0
+                and w.x + w.width <= screen.width and w.y + w.height <= screen.height]
