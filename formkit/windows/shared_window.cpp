@@ -80,14 +80,20 @@ QWidget* SharedWindow::Current() const {
 void SharedWindow::PageShown(QWidget* page) {
   page->raise();
   if (const Page* shown = Find(page)) TakeOver(*shown);
-  if (!isVisible()) {
+  const bool showing = isVisible();
+  if (!showing) {
     show();
     KeepNormalState();
   }
-  // The native window keeps the compositor's keyboard focus across pages; within it, the
-  // page on top takes the keys.
-  raise();
-  activateWindow();
+  // The native window keeps the window manager's keyboard focus across pages, so a screen
+  // change asks it for nothing: a raise and a focus request would each be work for it with the
+  // window already on top and focused. Only a window just shown, or one the player has left
+  // for another, is raised and asks for the focus.
+  if (!showing || !isActiveWindow()) {
+    raise();
+    activateWindow();
+  }
+  // Within the native window, the page on top takes the keys.
   page->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -203,6 +203,9 @@ IS_VIEWABLE = 2
 INPUT_OUTPUT = 1
 MAP_NOTIFY, UNMAP_NOTIFY, CLIENT_MESSAGE = 19, 18, 33
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+STRUCTURE_NOTIFY_MASK = 1 << 17
+SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
+ICONIC_STATE = 3   # WM_STATE and WM_CHANGE_STATE's iconic (minimised) state
 MODIFIER_MASKS = {"Shift": 1 << 0, "Lock": 1 << 1, "Control": 1 << 2, "Mod1": 1 << 3,
                   "Mod2": 1 << 4, "Mod3": 1 << 5, "Mod4": 1 << 6, "Mod5": 1 << 7}
 
@@ -261,6 +264,9 @@ def _libraries():
         _bind(x11, "XNextEvent", i, vp, ctypes.POINTER(_XEvent))
         _bind(x11, "XSync", i, vp, i)
         _bind(x11, "XFlush", i, vp)
+        _bind(x11, "XCreateSimpleWindow", ul, vp, ul, i, i, ui, ui, ui, ul, ul)
+        _bind(x11, "XMapWindow", i, vp, ul)
+        _bind(x11, "XDestroyWindow", i, vp, ul)
         _bind(xtst, "XTestFakeKeyEvent", i, vp, ui, i, ul)
         _bind(xtst, "XTestFakeButtonEvent", i, vp, ui, i, ul)
         _bind(xtst, "XTestFakeMotionEvent", i, vp, i, i, i, ul)
@@ -629,6 +635,62 @@ class Display:
         self.sync()
 
 
+    # Requests to the window manager, as a pager or a task bar sends them: client messages to
+    # the root window, which only the window manager acts on.
+
+    def manager_request(self, window, name, *data):
+        """A client message of type `name` about a window, sent to the root window."""
+        event = _XEvent()
+        event.client.type = CLIENT_MESSAGE
+        event.client.window = window
+        event.client.message_type = self.atom(name)
+        event.client.format = 32
+        for at, value in enumerate(data):
+            event.client.data[at] = value
+        if not self.x11.XSendEvent(self.dpy, self.root, 0,
+                                   SUBSTRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_REDIRECT_MASK,
+                                   ctypes.byref(event)):
+            raise Failure(f"cannot send {name} to the root window")
+        self.sync()
+
+    def minimise(self, window):
+        """Asks the window manager to minimise a window (ICCCM's WM_CHANGE_STATE, iconic)."""
+        self.manager_request(window, "WM_CHANGE_STATE", ICONIC_STATE)
+
+    def activate(self, window):
+        """Asks the window manager to show a window and give it the focus, as a pager does
+        when the window is picked from it (_NET_ACTIVE_WINDOW, source 2: a pager)."""
+        self.manager_request(window, "_NET_ACTIVE_WINDOW", 2, 0, 0)
+
+    def manager_close(self, window):
+        """Asks the window manager to close a window (_NET_CLOSE_WINDOW, source 2): the manager
+        then sends the window its WM_DELETE_WINDOW, as its close button does."""
+        self.manager_request(window, "_NET_CLOSE_WINDOW", 0, 2)
+
+    def net_state(self, window):
+        """The names in a window's _NET_WM_STATE."""
+        _, atoms = self.property(window, "_NET_WM_STATE")
+        return {self.atom_name(atom) for atom in atoms or ()}
+
+    def wm_state(self, window):
+        """The state in a window's WM_STATE (1 normal, 3 iconic), or None."""
+        _, values = self.property(window, "WM_STATE")
+        return values[0] if values else None
+
+    def create_window(self, x, y, width, height, colour=0xFFFFFF):
+        """A plain top-level window of this connection's, mapped: another program's window,
+        as far as any other client can tell."""
+        window = self.x11.XCreateSimpleWindow(self.dpy, self.root, x, y, width, height, 0, 0,
+                                              colour)
+        self.x11.XMapWindow(self.dpy, window)
+        self.sync()
+        return window
+
+    def destroy_window(self, window):
+        self.x11.XDestroyWindow(self.dpy, window)
+        self.sync()
+
+
 class WindowLog:
     """The history of top-level windows mapped and unmapped, for failure reports. Its own
     connection listens on the root window; read() takes what has come since."""
@@ -653,6 +715,35 @@ class WindowLog:
                 verb = "map" if event.type == MAP_NOTIFY else "unmap"
                 self.lines.append(f"{verb} 0x{words[5]:x}")
         return self.lines
+
+    def close(self):
+        self.display.close()
+
+
+class RootMessages:
+    """The client messages of one type sent to the root window, as the window manager gets
+    them: its own connection listens on the root window; read() takes what has come since,
+    as the windows each message names."""
+
+    def __init__(self, name, message_type):
+        self.display = Display(name)
+        self.type = self.display.atom(message_type)
+        self.windows = []
+        # Programs send to the root with either mask: Qt's with StructureNotify, pagers' with
+        # SubstructureNotify.
+        self.display.x11.XSelectInput(self.display.dpy, self.display.root,
+                                      STRUCTURE_NOTIFY_MASK | SUBSTRUCTURE_NOTIFY_MASK)
+        self.display.sync()
+
+    def read(self):
+        x11, dpy = self.display.x11, self.display.dpy
+        self.display.sync()
+        event = _XEvent()
+        while x11.XPending(dpy):
+            x11.XNextEvent(dpy, ctypes.byref(event))
+            if event.type == CLIENT_MESSAGE and event.client.message_type == self.type:
+                self.windows.append(event.client.window)
+        return self.windows
 
     def close(self):
         self.display.close()
