@@ -27,6 +27,7 @@ void KeyQueue::Press(const QKeyEvent& event) {
   // can arrive while the screen that closed on the last one is gone and the next is not yet up.
   waiting_.push_back({std::unique_ptr<QKeyEvent>(event.clone()), repeat});
   if (top) ScheduleDelivery();
+  else if (whenAKeyWaits_) whenAKeyWaits_();
 }
 
 void KeyQueue::Release(const QKeyEvent& event) {

@@ -19,6 +19,9 @@ class KeyQueue {
 
   // Where the screen on top is found, none between two screens; set by the windows once.
   void SetTop(std::function<KeyTarget*()> top) { top_ = std::move(top); }
+  // Told at once of a key that waits for lack of a screen on top (one on its way out may be
+  // waiting for such a key); none: nobody is told.
+  void WhenAKeyWaits(std::function<void()> told) { whenAKeyWaits_ = std::move(told); }
   // Whether the platform sends a held key's repeats as presses alone, with a release only when
   // the key is let go (X, once asked: key_repeat.h).
   void SetOnlyRealReleases(bool only) { onlyRealReleases_ = only; }
@@ -54,6 +57,7 @@ class KeyQueue {
   void Deliver(const QKeyEvent& event, bool repeat, KeyTarget& target);
 
   std::function<KeyTarget*()> top_;
+  std::function<void()> whenAKeyWaits_;
   std::deque<Key> waiting_;
   bool deliveryScheduled_ = false;
   bool closed_ = false;

@@ -75,6 +75,7 @@ void Form::FocusEntered() {
 void Form::Hide() { HideWindow(); }
 
 void Form::HideWindow() {
+  if (announcementWait_) announcementWait_->quit();
   window_->hide();
   SharedWindow::Instance().PageHidden();
 }
@@ -165,11 +166,11 @@ void Form::Announce(const std::string& message) {
 Form* Form::OnTop() {
   Form* top = SharedWindow::Exists() ? FromWidget(SharedWindow::Instance().Current()) : nullptr;
   // A form letting its announcement be told is on its way out: keys wait for the next screen.
-  return top && !top->waitingForAnnouncement_ ? top : nullptr;
+  return top && !top->announcementWait_ ? top : nullptr;
 }
 
 void Form::LetAnnouncementBeTold(int milliseconds) {
-  if (!QAccessible::isActive() || !announcer_ || !window_->isVisible() || waitingForAnnouncement_) return;
+  if (!QAccessible::isActive() || !announcer_ || !window_->isVisible() || announcementWait_) return;
   const auto told = [this, milliseconds] {
     return !announcer_->Waiting() && announcer_->MillisecondsSinceDelivery() >= milliseconds;
   };
@@ -184,16 +185,19 @@ void Form::LetAnnouncementBeTold(int milliseconds) {
   look.setInterval(20);
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {
     const bool givenUp = waited.elapsed() >= milliseconds + kFocusPatience;
-    if (told() || givenUp || KeyQueue::Instance().Waiting() || !window_->isVisible() ||
-        Session::Instance().Terminated())
+    if (told() || givenUp || !window_->isVisible() || Session::Instance().Terminated())
       loop.quit();
   });
-  waitingForAnnouncement_ = true;
+  // A key typed meanwhile ends the wait at once: it is for the next screen.
+  KeyQueue& keys = KeyQueue::Instance();
+  keys.WhenAKeyWaits([&loop] { loop.quit(); });
+  announcementWait_ = &loop;
   window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
   look.start();
-  loop.exec();
+  if (!keys.Waiting()) loop.exec();
   window_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  waitingForAnnouncement_ = false;
+  announcementWait_ = nullptr;
+  keys.WhenAKeyWaits(nullptr);
 }
 
 Form* Form::FromWidget(const QWidget* widget) {

@@ -115,7 +115,9 @@ class Form : public KeyTarget {
   QEventLoop* modalLoop_ = nullptr;
   bool closeRequested_ = false;
   unsigned showing_ = 0;
-  bool waitingForAnnouncement_ = false;  // takes no keys meanwhile
+  // The loop of a running LetAnnouncementBeTold: the form takes no keys meanwhile, and its
+  // hiding (a close request) ends the wait.
+  QEventLoop* announcementWait_ = nullptr;
 };
 
 }  // namespace formkit

@@ -131,7 +131,8 @@ def chain(desk):
 
 
 def russian(desk):
-    (ef, _), (ie, _), cyrillic_a = LAYOUTS["ru"]
+    answers, _, cyrillic_a = LAYOUTS["ru"]
+    ef, ie = answers.split()[:2]  # the keys of A and T, the first two answers
     player = desk.player
     desk.screen("welcome")
     for key, title in (("Cyrillic_che", "88"), (ef, "65")):  # on the X and A keys
