@@ -39,8 +39,6 @@ const std::vector<std::unique_ptr<Form>>& KitTesting::Forms() { return Applicati
 
 bool KitTesting::IsModalLoopRunning(const Form& form) { return form.modalLoop_ != nullptr; }
 
-bool KitTesting::KeysWaiting() { return KeyQueue::Instance().Waiting(); }
-
 void KitTesting::SetPixelsPerInch(int pixelsPerInch) { Screen.override_ = pixelsPerInch; }
 
 bool KitTesting::HoldsPixels(const Image& image) { return image.canvas_ && image.canvas_->HoldsPixels(); }

@@ -21,8 +21,6 @@ class KitTesting {
   static void ResetApplication();
   static const std::vector<std::unique_ptr<Form>>& Forms();
   static bool IsModalLoopRunning(const Form& form);
-  // Whether keys wait in the queue for a screen to take them.
-  static bool KeysWaiting();
   // The density layouts are made at, instead of the display's; 0: the display's again.
   static void SetPixelsPerInch(int pixelsPerInch);
   // Whether the picture's bitmap is in memory (not given back, nor still to be made).

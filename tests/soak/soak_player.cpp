@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "formkit/input/key_queue.h"
 #include "formkit/testing.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
@@ -108,7 +109,7 @@ void SoakPlayer::Tick() {
   // After keys typed ahead, the tick may come inside the last turn of a modal loop that one of
   // them closed, before the screen below is back, or while keys still wait for it: the next
   // event comes once a screen shows and every key has reached one.
-  const bool keysWaiting = formkit::KitTesting::KeysWaiting();
+  const bool keysWaiting = formkit::KeyQueue::Instance().Waiting();
   bool between = keysWaiting;
   if (!between) {
     between = true;
