@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -14,8 +15,16 @@ std::atomic<bool> brokenConnectionSaid{false};
 QtMessageHandler qtsOwnHandler = nullptr;
 
 void SayOnce(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // "The X11 connection broke ..." or "The Wayland connection broke ...".
-  if (message.contains(QLatin1String("connection broke")) && brokenConnectionSaid.exchange(true)) return;
+  // "The X11 connection broke ..." or "The Wayland connection broke ...". The thread that says
+  // it first holds the others back until its line is out: each ends the process straight after.
+  if (message.contains(QLatin1String("connection broke"))) {
+    static std::mutex saying;
+    const std::lock_guard<std::mutex> one(saying);
+    if (brokenConnectionSaid.exchange(true)) return;
+    qtsOwnHandler(type, context, message);
+    std::fflush(stderr);
+    return;
+  }
   qtsOwnHandler(type, context, message);
 }
 
