@@ -34,7 +34,8 @@ DrawingCanvas& Image::Canvas() {
     // pictures drawn before the first showing must be as sharp as the rest.
     QWidget* widget = Widget();
     canvas_ = std::make_unique<DrawingCanvas>(Width(), Height(), CurrentDensity().pictureFactor,
-                                              Screen.PixelsPerInch(), [widget] { widget->update(); });
+                                              Screen.PixelsPerInch(), storage_,
+                                              [widget] { widget->update(); });
   }
   return *canvas_;
 }

@@ -18,6 +18,9 @@ class Image : public Control {
   // The first call makes the bitmap at the image's size of that moment; it is kept after.
   DrawingCanvas& Canvas();
   bool HasBitmap() const { return canvas_ != nullptr; }
+  // How the bitmap holds its pixels, for the bitmap made after: four bytes a pixel unless
+  // told otherwise.
+  void SetPixelStorage(PixelStorage storage) { storage_ = storage; }
 
   // For screen readers: the picture's name.
   void SetAccessibleName(const std::string& name);
@@ -47,6 +50,7 @@ class Image : public Control {
  private:
   friend class KitTesting;  // whether the picture holds its pixels
   std::unique_ptr<DrawingCanvas> canvas_;
+  PixelStorage storage_ = PixelStorage::FourBytes;
   std::string accessibleText_;
   bool holdsReading_ = false;
 };

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -20,16 +22,31 @@ namespace {
 // sizes are converted at, whatever the device pixel ratio. 96 gives 3780.
 int DotsPerMeter(int pixelsPerInch) { return int(std::lround(pixelsPerInch / 0.0254)); }
 
-const QColor kPen = Qt::black;
+const QRgb kPen = qRgb(0, 0, 0);
 
-// Shapes are filled rectangles on whole layout pixels, with no antialiasing, so that at the
-// whole-number picture factor each layout pixel is a solid block of device pixels.
-template <class Paint>
-void PaintOn(QImage& bitmap, Paint&& paint) {
-  if (bitmap.isNull()) return;
-  QPainter painter(&bitmap);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  paint(painter);
+// Shapes are solid blocks of whole layout pixels, each a block of factor x factor device
+// pixels, laid straight into the bitmap's rows. (Through a painter Qt fills a three-byte
+// image pixel by pixel on its general path, in worker threads for a large block.)
+void FillPixels(QImage& bitmap, int x, int y, int width, int height, QRgb colour) {
+  const int factor = int(bitmap.devicePixelRatio());
+  const QRect block =
+      QRect(x * factor, y * factor, width * factor, height * factor).intersected(bitmap.rect());
+  if (block.isEmpty()) return;
+  // One pixel as the bitmap holds it: red, green, blue; or a 32-bit 0xFFRRGGBB.
+  const std::size_t bytes = std::size_t(bitmap.depth() / 8);
+  uchar pixel[4] = {uchar(qRed(colour)), uchar(qGreen(colour)), uchar(qBlue(colour)), 0};
+  if (bytes == 4) {
+    const QRgb opaque = colour | 0xFF000000u;
+    std::memcpy(pixel, &opaque, sizeof opaque);
+  }
+  uchar* first = bitmap.scanLine(block.top()) + block.left() * bytes;
+  const std::size_t rowBytes = block.width() * bytes;
+  std::memcpy(first, pixel, bytes);
+  // The first row by doubling what is laid already, the others as copies of it.
+  for (std::size_t laid = bytes; laid < rowBytes; laid *= 2)
+    std::memcpy(first + laid, first, std::min(laid, rowBytes - laid));
+  for (int row = block.top() + 1; row <= block.bottom(); ++row)
+    std::memcpy(bitmap.scanLine(row) + block.left() * bytes, first, rowBytes);
 }
 
 }  // namespace
@@ -50,10 +67,11 @@ void BrushSettings::SetColor(ColorRef color) {
 }
 
 DrawingCanvas::DrawingCanvas(int width, int height, int pictureFactor, int pixelsPerInch,
-                             std::function<void()> changed)
+                             PixelStorage storage, std::function<void()> changed)
     : changed_(std::move(changed)),
       factor_(pictureFactor),
       dotsPerMeter_(DotsPerMeter(pixelsPerInch)),
+      storage_(storage),
       bitmap_(std::make_unique<QImage>()),
       reference_(std::make_unique<QImage>(1, 1, QImage::Format_RGB888)) {
   reference_->setDotsPerMeterX(dotsPerMeter_);
@@ -92,18 +110,19 @@ void DrawingCanvas::Realize() const {
 }
 
 void DrawingCanvas::MakePixels() const {
-  // Three bytes a pixel: the pictures are opaque. A picture too large for the memory left
-  // stays null and draws nothing.
-  *bitmap_ = QImage(pixelsWide_, pixelsHigh_, QImage::Format_RGB888);
+  // A picture too large for the memory left stays null and draws nothing.
+  const QImage::Format format =
+      storage_ == PixelStorage::ThreeBytes ? QImage::Format_RGB888 : QImage::Format_RGB32;
+  *bitmap_ = QImage(pixelsWide_, pixelsHigh_, format);
   bitmap_->setDevicePixelRatio(factor_);
   bitmap_->setDotsPerMeterX(dotsPerMeter_);
   bitmap_->setDotsPerMeterY(dotsPerMeter_);
 }
 
 void DrawingCanvas::LayDownWaitingSteps() const {
-  if (blank_) bitmap_->fill(Qt::white);
-  // Each step on a painter of its own, as if drawn at once.
-  for (auto& step : pending_) PaintOn(*bitmap_, step);
+  if (bitmap_->isNull()) return;  // too large for the memory left
+  if (blank_) FillPixels(*bitmap_, 0, 0, pixelsWide_ / factor_, pixelsHigh_ / factor_, qRgb(255, 255, 255));
+  for (auto& step : pending_) step(*bitmap_);
 }
 
 void DrawingCanvas::KeepWaitingStepsAsDrawn() const {
@@ -170,7 +189,7 @@ void DrawingCanvas::FillRect(int x1, int y1, int x2, int y2) {
   if (brush_.Style() == BrushStyle::Clear || x2 <= x1 || y2 <= y1) return;
   const QColor colour = ToQColor(brush_.Color());
   Draw({.kind = StepKind::Fill, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour.rgba()},
-       [=](QPainter& p) { p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), colour); },
+       [=](QImage& b) { FillPixels(b, x1, y1, x2 - x1, y2 - y1, colour.rgb()); },
        CoversAll(x1, y1, x2, y2));
 }
 
@@ -184,24 +203,24 @@ void DrawingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const QColor colour = ToQColor(brush_.Color());
   Draw({.kind = StepKind::Rectangle, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour.rgba(),
         .solid = fill},
-       [=](QPainter& p) {
-    if (fill) p.fillRect(QRect(x1, y1, w, h), colour);
-    p.fillRect(QRect(x1, y1, w, 1), kPen);
-    p.fillRect(QRect(x1, y2 - 1, w, 1), kPen);
-    p.fillRect(QRect(x1, y1, 1, h), kPen);
-    p.fillRect(QRect(x2 - 1, y1, 1, h), kPen);
+       [=](QImage& b) {
+    if (fill) FillPixels(b, x1, y1, w, h, colour.rgb());
+    FillPixels(b, x1, y1, w, 1, kPen);
+    FillPixels(b, x1, y2 - 1, w, 1, kPen);
+    FillPixels(b, x1, y1, 1, h, kPen);
+    FillPixels(b, x2 - 1, y1, 1, h, kPen);
   }, fill && CoversAll(x1, y1, x2, y2));
 }
 
 void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
   if (x1 == x2 && y1 == y2) return;  // the end point is excluded, so nothing is left
-  Draw({.kind = StepKind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2}, [=](QPainter& p) {
+  Draw({.kind = StepKind::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2}, [=](QImage& b) {
     if (y1 == y2) {  // straight lines in one piece
-      p.fillRect(QRect(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1), kPen);
+      FillPixels(b, std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1, kPen);
       return;
     }
     if (x1 == x2) {
-      p.fillRect(QRect(x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1)), kPen);
+      FillPixels(b, x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1), kPen);
       return;
     }
     // Bresenham, stopping just before the end point.
@@ -211,7 +230,7 @@ void DrawingCanvas::Line(int x1, int y1, int x2, int y2) {
     const int sy = y1 < y2 ? 1 : -1;
     int error = dx + dy;
     for (int x = x1, y = y1; x != x2 || y != y2;) {
-      p.fillRect(QRect(x, y, 1, 1), kPen);
+      FillPixels(b, x, y, 1, 1, kPen);
       const int twice = 2 * error;
       if (twice >= dy) {
         error += dy;
@@ -233,10 +252,12 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
   const QColor background = ToQColor(brush_.Color());
   Draw({.kind = StepKind::Text, .x1 = x, .y1 = y, .colour = background.rgba(), .ink = ink.rgba(),
         .solid = solid, .font = font, .text = string},
-       [=](QPainter& p) {
+       [=](QImage& b) {
     // Measured on the bitmap itself, so cell and letters agree at its dpi.
-    const QFontMetrics metrics(font, p.device());
-    if (solid) p.fillRect(QRect(x, y, metrics.horizontalAdvance(string), metrics.height()), background);
+    const QFontMetrics metrics(font, &b);
+    if (solid) FillPixels(b, x, y, metrics.horizontalAdvance(string), metrics.height(), background.rgb());
+    QPainter p(&b);
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font);
     p.setPen(ink);
     p.drawText(QPoint(x, y + metrics.ascent()), string);

@@ -17,7 +17,6 @@
 
 class QFont;
 class QImage;
-class QPainter;
 
 namespace formkit {
 
@@ -34,11 +33,17 @@ class BrushSettings {
   BrushStyle style_ = BrushStyle::Solid;
 };
 
+// How a picture's pixels are held. Four bytes a pixel are what the window's buffer takes, so
+// Qt lays them down as they are and draws on them fastest; three (the pictures are opaque)
+// take a quarter less memory, at the price of a conversion each time the picture is laid
+// down and of slower blending of text.
+enum class PixelStorage { FourBytes, ThreeBytes };
+
 class DrawingCanvas {
  public:
   // A picture of width x height layout pixels, each pictureFactor device pixels square, its
   // texts sized at pixelsPerInch; changed hears of every drawing, to have the picture painted.
-  DrawingCanvas(int width, int height, int pictureFactor, int pixelsPerInch,
+  DrawingCanvas(int width, int height, int pictureFactor, int pixelsPerInch, PixelStorage storage,
                 std::function<void()> changed);
   ~DrawingCanvas();
   DrawingCanvas(const DrawingCanvas&) = delete;
@@ -61,7 +66,7 @@ class DrawingCanvas {
   int TextHeight(const std::string& text) const;
 
   // The bitmap in device pixels, with the picture factor as its device pixel ratio, with
-  // everything drawn so far on it, three bytes a pixel (the pictures are opaque).
+  // everything drawn so far on it, held as the storage chosen.
   const QImage& Bitmap() const;
   // Draws the steps waiting once the program is idle, if the picture holds its pixels: a
   // window put away can have its next picture ready when it shows, in memory it holds already.
@@ -75,7 +80,8 @@ class DrawingCanvas {
   // What one drawing step draws, all that its pixels depend on: two equal steps on the same
   // pixels give the same pixels.
   struct Step;
-  using Painting = std::function<void(QPainter&)>;
+  // A step's drawing on the bitmap, in device pixels.
+  using Painting = std::function<void(QImage&)>;
 
   bool HoldsPixels() const;
   // Whether steps are waiting that would change the pixels (or make them).
@@ -101,6 +107,7 @@ class DrawingCanvas {
   int pixelsWide_ = 0, pixelsHigh_ = 0;
   int factor_ = 1;
   int dotsPerMeter_ = 0;
+  PixelStorage storage_;
   std::unique_ptr<QImage> bitmap_;
   // Whether the bitmap still waits for its first white, and the steps drawn since the
   // pixels were last wanted, in order.

@@ -51,6 +51,11 @@ TformMain::TformMain() {
   OnKeyDown = [this](formkit::VirtualKey& key, formkit::ShiftState shift) { FormKeyDown(key, shift); };
   OnClick = [this] { FormClick(); };
   imgMain.OnClick = [this] { imgMainClick(); };
+  // The riddle and the map each stay in memory under the other, so that either key between
+  // them finds its picture ready; the riddle, drawn whole and mostly while the map is on
+  // view, is held at three bytes a pixel, which keeps the pair a quarter smaller at the
+  // peak where it costs least.
+  imgMain.SetPixelStorage(formkit::PixelStorage::ThreeBytes);
 }
 
 void TformMain::FormCreate() {

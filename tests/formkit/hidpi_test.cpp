@@ -68,6 +68,52 @@ TEST_F(HiDpiTest, ShapesLandOnWholeDevicePixels) {
   EXPECT_EQ(bitmap.pixelColor(2 * 20, 2 * 9), white) << "the line's end point";
 }
 
+// Four bytes a pixel or three, the picture is the same, and its shapes are the pixels Qt's
+// own fills give at this ratio: a fill clipped at the picture's edge, a frame, straight and
+// slanted lines, a colour whose red and blue differ; then black text over it.
+TEST_F(HiDpiTest, EitherWayOfHoldingPixelsHoldsTheSamePicture) {
+  QImage expected(48, 40, QImage::Format_RGB32);
+  expected.setDevicePixelRatio(2);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    painter.fillRect(QRect(15, 12, 30, 30), QColor(0xCC, 0x66, 0x33));
+    painter.fillRect(QRect(3, 4, 10, 7), Qt::black);
+    painter.fillRect(QRect(4, 5, 8, 5), QColor(0xCC, 0x66, 0x33));
+    painter.fillRect(QRect(20, 0, 1, 9), Qt::black);
+    painter.fillRect(QRect(1, 18, 1, 1), Qt::black);
+    painter.fillRect(QRect(2, 18, 1, 1), Qt::black);
+  }
+  for (const PixelStorage storage : {PixelStorage::FourBytes, PixelStorage::ThreeBytes}) {
+    const char* const name = storage == PixelStorage::FourBytes ? "four bytes" : "three bytes";
+    Image image(form_);
+    image.SetPixelStorage(storage);
+    image.SetBounds(0, 0, 24, 20);
+    DrawingCanvas& canvas = image.Canvas();
+    canvas.Brush().SetColor(0x3366CC);
+    canvas.FillRect(15, 12, 45, 42);
+    canvas.Rectangle(3, 4, 13, 11);
+    canvas.Line(20, 0, 20, 9);
+    canvas.Line(1, 18, 3, 18);
+    EXPECT_EQ(canvas.Bitmap().convertToFormat(QImage::Format_RGB32), expected) << name;
+
+    canvas.Font().SetName("Liberation Mono");
+    canvas.Font().SetSize(14);
+    canvas.Brush().SetStyle(BrushStyle::Clear);
+    canvas.TextOut(2, 2, "Ab");
+    QImage withText = expected.copy();
+    {
+      QPainter painter(&withText);
+      QFont font("Liberation Mono");
+      font.setPointSize(14);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(QPoint(2, 2 + QFontMetrics(font, &withText).ascent()), "Ab");
+    }
+    EXPECT_EQ(canvas.Bitmap().convertToFormat(QImage::Format_RGB32), withText) << name;
+  }
+}
+
 // The ink of "H" from top to bottom, in rows of the image.
 int InkHeight(const QImage& image) {
   int top = -1, bottom = -1;
