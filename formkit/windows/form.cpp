@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "formkit/base/density.h"
-#include "formkit/base/keys.h"
+#include "formkit/input/keys.h"
 #include "formkit/base/qt_bridge.h"
 #include "formkit/input/key_queue.h"
 #include "formkit/windows/announcer.h"

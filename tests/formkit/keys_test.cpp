@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "formkit/base/keys.h"
+#include "formkit/input/keys.h"
 
 namespace formkit {
 namespace {

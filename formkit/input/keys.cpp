@@ -1,5 +1,5 @@
 // Qt key events to Windows virtual-key codes, by tables.
-#include "formkit/base/keys.h"
+#include "formkit/input/keys.h"
 
 // The XKB protocol header names a field 'explicit', a C++ keyword.
 #define explicit explicit_
