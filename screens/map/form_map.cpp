@@ -27,12 +27,13 @@ constexpr int ResultToldMilliseconds = 2500;
 constexpr const char* MapDescription =
     "Map. The code is a board of twelve squares, four columns by three rows, solved one at a "
     "time in reading order; the board picture tells which are solved and what they show. Any "
-    "key but Escape, or a click on the board, opens the next square's riddle. Escape goes back "
-    "to the briefing.";
+    "key but Escape or a modifier, or a click on the board, opens the next square's riddle. "
+    "Escape goes back to the briefing.";
 // Back from a riddle the player knows the map: the result and the next square are the news,
 // and the window needs only a reminder of what it is.
 constexpr const char* MapReminder =
-    "Map. Any key but Escape opens the next square's riddle; Escape goes back to the briefing.";
+    "Map. Any key but Escape or a modifier opens the next square's riddle; Escape goes back to "
+    "the briefing.";
 
 formkit::Label& ChannelLabel(HiddenLabel label) {
   switch (label) {

@@ -37,7 +37,8 @@ constexpr const char* RiddleDescription =
 // From the second riddle on, the player has heard the rules once.
 constexpr const char* RiddleReminder = "The top line names a sign of the zodiac; press the key of its first letter.";
 constexpr const char* FinaleDescription =
-    "Finale: the code is cracked and the power is back. Any key or a click ends the game.";
+    "Finale: the code is cracked and the power is back. Any key but a modifier, or a click, "
+    "ends the game.";
 constexpr const char* EmptyDescription = "Nothing to solve here. Any key goes back to the map.";
 }  // namespace
 

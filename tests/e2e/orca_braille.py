@@ -195,7 +195,7 @@ def same_cells(line, wanted):
 # The screens' descriptions as spoken (speech-dispatcher says the punctuation): in full on a
 # screen's first showing, a reminder when the player comes back to it.
 MAP_RULES = "The code is a board of twelve squares"
-MAP_REMINDER = "Map. Any key but Escape opens the next square's riddle semi; Escape goes back"
+MAP_REMINDER = "Map. Any key but Escape or a modifier opens the next square's riddle semi; Escape goes back"
 RIDDLE_RULES = "Seven lines in the picture"
 RIDDLE_REMINDER = "The top line names a sign of the zodiac semi; press the key"
 # A riddle's picture, where Orca is put as the riddle opens: its name and the top line, spoken

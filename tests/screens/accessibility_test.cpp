@@ -323,7 +323,8 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       spokenOnTheMap = Spoken().size();
       // Back from a riddle, the window is only named again: the news is the result.
       EXPECT_EQ(Description(Accessible(FormMap)),
-                "Map. Any key but Escape opens the next square's riddle; Escape goes back to the briefing.");
+                "Map. Any key but Escape or a modifier opens the next square's riddle; Escape goes back to "
+                "the briefing.");
       if (level < RiddleCount - 1) ScriptedPlayer::Key(FormMap, Qt::Key_Space);
       else ScriptedPlayer::Click(FormMap->imgMap.Widget(), {50, 50});
     }));
