@@ -19,6 +19,8 @@ namespace formkit {
 
 namespace {
 QPointer<SharedWindow> instance;
+// Long enough for a compositor to have shown the change, short enough not to be seen long.
+constexpr int kHandOverAgainAfterMs = 150;
 }  // namespace
 
 SharedWindow& SharedWindow::Instance() {
@@ -38,6 +40,9 @@ void SharedWindow::DeleteInstance() {
 SharedWindow::SharedWindow() : QWidget(nullptr, Qt::Window) {
   // Keys belong to the pages; the window itself takes the focus only when none can.
   setFocusPolicy(Qt::NoFocus);
+  handOverAgain_.setSingleShot(true);
+  handOverAgain_.setInterval(kHandOverAgainAfterMs);
+  connect(&handOverAgain_, &QTimer::timeout, this, &SharedWindow::HandOverAgain);
 }
 
 void SharedWindow::Adopt(QWidget* page, Qt::WindowFlags frame) {
@@ -162,7 +167,11 @@ void SharedWindow::AllowSizedState() {
 }
 
 bool SharedWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::WindowStateChange) StateChanged();
+  if (watched == windowHandle()) {
+    if (event->type() == QEvent::WindowStateChange) StateChanged();
+    // The window shown again, and drawn.
+    if (event->type() == QEvent::Expose) HandOverAgainSoon();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -214,6 +223,24 @@ void SharedWindow::RedrawTitleBar() {
                native);
 }
 
+void SharedWindow::HandOverAgainSoon() {
+  // mutter in X11 mode (GNOME Shell on X11 too) now and then goes on showing what the window
+  // held before it last drew, though it holds the new pixels, until something in it is drawn
+  // again: the news of the new pixels gets lost between the X server and the compositor. A
+  // plain Qt window loses one now and then too. The same pixels handed over once more, a
+  // moment after the drawing, bring the screen back. Only X11 has the fault: on Wayland the
+  // compositor is handed the pixels themselves.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  handOverAgain_.start();  // after the last of a run of drawings, as keys typed ahead make
+}
+
+void SharedWindow::HandOverAgain() {
+  QWindow* native = windowHandle();
+  QBackingStore* store = backingStore();
+  if (!isVisible() || !native || !native->isExposed() || !store) return;
+  store->flush(QRegion(rect()), native);
+}
+
 bool SharedWindow::event(QEvent* event) {
   // Every key comes here: to the window itself, or to the page on top, which hands it on.
   if (event->type() == QEvent::KeyPress) {
@@ -226,6 +253,8 @@ bool SharedWindow::event(QEvent* event) {
     event->accept();
     return true;
   }
+  // Whatever is drawn in the window next: a new screen, a hover.
+  if (event->type() == QEvent::UpdateRequest) HandOverAgainSoon();
   // The title bar is drawn anew as active or inactive; it must show as the title does.
   if (event->type() == QEvent::ActivationChange)
     QTimer::singleShot(0, this, [this] { RedrawTitleBar(); });

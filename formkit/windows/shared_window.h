@@ -3,6 +3,7 @@
 // where the desktop chooses, and no key typed in between goes astray.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -54,11 +55,14 @@ class SharedWindow : public QWidget {
   void StateChanged();
   void AskForNormalState();
   void RedrawTitleBar();
+  void HandOverAgainSoon();
+  void HandOverAgain();
   void HideWhenEmpty();
 
   std::vector<Page> pages_;
   bool sized_ = false;           // the compositor has the window maximised or full-screen
   bool normalStateDue_ = false;  // and the window is yet to ask to be put back
+  QTimer handOverAgain_;         // the last drawing's pixels, handed over once more
 };
 
 }  // namespace formkit

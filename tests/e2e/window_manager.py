@@ -7,6 +7,10 @@ close and minimise but no maximise. It carries the launcher's 48x48 icon. While 
 the focus, a screen change asks the window manager for nothing: no _NET_ACTIVE_WINDOW.
 typed_ahead: keys typed without waiting for the screens, down to a riddle and back up, each
 counts once on the screen it was meant for.
+changes: a hundred screen changes in a row, back and forth between the welcome screen and the
+briefing, each on the screen within 5 s of its key. A compositing manager that loses the news
+of the window's new pixels would go on showing the screen before until the window draws again
+(mutter in X11 mode did, now and then, to plain Qt windows too).
 minimise: minimised and given back as a task bar does it, on the map and on a riddle; the
 screen is the same and the keys reach it again, typed ahead too.
 close: the window manager's close (as a task bar asks for it: _NET_CLOSE_WINDOW) goes back one
@@ -95,6 +99,8 @@ def window_icons(values):
 
 
 BURST = ("Return", "Return", "space", "Escape", "Escape", "Escape")
+CHANGES = 100
+SHOWN_WITHIN = 5  # seconds: a screen still not there is left stale, not slow
 
 
 class WindowManager(GameCase):
@@ -200,6 +206,20 @@ class WindowManager(GameCase):
         for pace in (0, 0.010):
             with self.subTest(pace=pace):
                 self.on_each_desktop(lambda manager, player: play(manager, player, pace))
+
+    def test_every_screen_change_reaches_the_screen(self):
+        def play(manager, player):
+            player.wait_screen("welcome")
+            for change in range(CHANGES):
+                key, screen = ("Return", "briefing") if change % 2 == 0 else ("Escape", "welcome")
+                player.press(key)
+                try:
+                    player.wait_screen(screen, deadline=SHOWN_WITHIN)
+                except xplay.Failure as failure:
+                    self.fail(f"change {change + 1} of {CHANGES}, {key} for the {screen}: {failure}")
+            player.press("Escape")
+            player.wait_exit(0)
+        self.on_each_desktop(play)
 
     def hidden(self, player, window):
         """The window is off the screen: unmapped, or still mapped (as a compositing manager
