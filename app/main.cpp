@@ -13,6 +13,8 @@
 #include "app/start_up.h"
 #include "app/sudden_exit.h"
 #include "formkit/formkit.h"
+#include "formkit/qt/form_window.h"
+#include "formkit/qt/qt_platform.h"
 
 namespace {
 
@@ -47,16 +49,19 @@ int Play(int argc, char** argv) {
   SayABrokenConnectionOnce();
   QApplication toolkit(argc, argv);
   QGuiApplication::setDesktopFileName("io.github.darkormel.DarkOrmel");
+  formkit::QtPlatform platform;
+  formkit::Application application(platform);
   StartUp();
-  formkit::Application& application = formkit::Application::Instance();
-  if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(welcome->Widget());
+  if (formkit::Form* welcome = application.MainForm()) new IconAfterFirstPaint(formkit::WidgetOf(*welcome));
   // From now on, a display that goes away ends the game in one line, not in a crash.
   EndSuddenExitsAtOnce();
   const int status = application.Run();
   if (formkit::CurrentDesktop() == formkit::Desktop::Wayland) {
     // Qt 6.4's Wayland client now and then waits for ever on one of its own threads while it
-    // shuts down, leaving the last screen on the desktop. The game keeps nothing to write
-    // back, so it ends here; the compositor takes the window away with the connection.
+    // shuts down, leaving the last screen on the desktop (seen with Qt 6.4.2 under weston,
+    // mutter, kwin and sway; the e2e.wayland rows that end the game show it). The game keeps
+    // nothing to write back, so it ends here; the compositor takes the window away with the
+    // connection.
     std::fflush(nullptr);
     std::_Exit(status);
   }

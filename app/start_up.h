@@ -1,7 +1,7 @@
 // The program's start: the application's settings and its four windows, created in order.
 #pragma once
 
-// Everything before the event loop; a QApplication must exist. The main program then runs
-// formkit::Application::Instance().Run().
+// Everything before the event loop; the platform's application object must exist. The entry
+// then runs formkit::Application::Instance().Run().
 void StartUp();
 

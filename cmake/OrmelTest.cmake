@@ -42,7 +42,7 @@ function(ormel_test tier name)
 
   if(ARG_WINDOWS)
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ormel_window_test_main formkit Qt6::Widgets Qt6::Test
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ormel_window_test_main formkit_qt Qt6::Widgets Qt6::Test
                                           GTest::gtest)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     ormel_warnings(${name})

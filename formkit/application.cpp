@@ -1,58 +1,39 @@
 // The application object: owns the forms, runs the main loop and ends the program.
 #include "formkit/application.h"
 
-#include <QApplication>
-#include <QtGlobal>
-
-#include "formkit/access/accessibility.h"
-#include "formkit/base/qt_bridge.h"
-#include "formkit/input/key_queue.h"
-#include "formkit/input/key_repeat.h"
-#include "formkit/windows/session.h"
-#include "formkit/windows/shared_window.h"
+#include <cassert>
 
 namespace formkit {
 
-Desktop CurrentDesktop() {
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("xcb")) return Desktop::X11;
-  if (platform.startsWith(QLatin1String("wayland"))) return Desktop::Wayland;
-  return Desktop::Other;
+namespace {
+Application* running = nullptr;  // set for the application's lifetime
+}  // namespace
+
+Application::Application(Platform& platform) : platform_(platform), session_(platform) {
+  assert(!running && "one application at a time");
+  running = this;
+  SetCurrentPlatform(&platform);
+}
+
+Application::~Application() {
+  // The forms go first, newest first, while the session and the platform they stand on live.
+  session_.SetMainForm(nullptr);
+  while (!forms_.empty()) forms_.pop_back();
+  SetCurrentPlatform(nullptr);
+  running = nullptr;
 }
 
 Application& Application::Instance() {
-  static Application application;
-  // The forms' widgets must go while Qt is still there, not with this static at exit.
-  static const bool cleanupRegistered = [] {
-    qAddPostRoutine([] {
-      Session::Instance().SetMainForm(nullptr);
-      Instance().forms_.clear();
-      SharedWindow::DeleteInstance();
-    });
-    return true;
-  }();
-  (void)cleanupRegistered;
-  return application;
+  assert(running && "no application runs");
+  return *running;
 }
 
-void Application::SetTitle(const std::string& title) {
-  // The name only: a display name would be appended to every window caption.
-  QCoreApplication::setApplicationName(ToQString(title));
-}
-
-void Application::Initialize() {
-  // Windows come and go (a screen hides itself before the next one shows); only
-  // Terminate ends the program.
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  InstallAccessibility();
-  TellRepeatsApart(KeyQueue::Instance());
-}
+void Application::SetTitle(const std::string& title) { platform_.SetProgramName(title); }
 
 void Application::Adopt(std::unique_ptr<Form> form) {
   Form* created = form.get();
   forms_.push_back(std::move(form));
-  Session& session = Session::Instance();
-  if (!session.MainForm()) session.SetMainForm(created);
+  if (!session_.MainForm()) session_.SetMainForm(created);
   // As the form is loaded, before its creation handler lays it out.
   if (scaled_) created->ScaleToDensity();
   if (auto handler = created->OnCreate) handler();
@@ -61,15 +42,15 @@ void Application::Adopt(std::unique_ptr<Form> form) {
 int Application::Run() {
   if (Terminated()) return 0;
   if (Form* main = MainForm()) main->Show();
-  // exec would clear a termination that happened in OnShow and then never return.
-  if (!Terminated()) QApplication::exec();
+  // A termination that happened in OnShow must not leave a loop that never returns.
+  if (!Terminated()) platform_.Loop().RunMain();
   return 0;
 }
 
-void Application::Terminate() { Session::Instance().Terminate(); }
+void Application::Terminate() { session_.Terminate(); }
 
-bool Application::Terminated() const { return Session::Instance().Terminated(); }
+bool Application::Terminated() const { return session_.Terminated(); }
 
-Form* Application::MainForm() const { return Session::Instance().MainForm(); }
+Form* Application::MainForm() const { return session_.MainForm(); }
 
 }  // namespace formkit

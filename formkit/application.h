@@ -1,4 +1,5 @@
-// The application object: creates and owns the forms, runs the main loop, ends the program.
+// The application object: made by the program on a platform, it owns the forms and the
+// session they run in, runs the main loop and ends the program.
 #pragma once
 
 #include <memory>
@@ -6,16 +7,21 @@
 #include <type_traits>
 #include <vector>
 
+#include "formkit/platform/platform.h"
 #include "formkit/windows/form.h"
+#include "formkit/windows/session.h"
 
 namespace formkit {
 
-// The desktop the program runs on, as Qt's platform plugin tells it. The one place that asks.
-enum class Desktop { X11, Wayland, Other };
-Desktop CurrentDesktop();
-
 class Application {
  public:
+  // One at a time, for as long as it lives; the platform outlives it.
+  explicit Application(Platform& platform);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The running application.
   static Application& Instance();
 
   // The name the desktop gives the running program; window captions are left untouched.
@@ -23,8 +29,8 @@ class Application {
   // Scale windows designed at 96 pixels per inch to the display's density, as each is
   // created: at 96 nothing changes; a display below 96 leaves them at their design size.
   void SetScaled(bool scaled) { scaled_ = scaled; }
-  // Prepares the toolkit; a QApplication must already exist.
-  void Initialize();
+  // Kept for the order of start-up the game's design has; the platform is ready already.
+  void Initialize() {}
 
   // Creates one form: stores it in reference, then runs its OnCreate. The first is the main form.
   template <class F>
@@ -42,12 +48,14 @@ class Application {
   bool Terminated() const;
 
   Form* MainForm() const;
+  const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
+  Session& GetSession() { return session_; }
 
  private:
-  friend class KitTesting;  // forgets the forms between tests
-  Application() = default;
   void Adopt(std::unique_ptr<Form> form);
 
+  Platform& platform_;
+  Session session_;
   bool scaled_ = false;
   std::vector<std::unique_ptr<Form>> forms_;
 };

@@ -3,7 +3,7 @@
 
 #include "formkit/application.h"
 #include "formkit/base/density.h"
-#include "formkit/base/screen.h"
+#include "formkit/windows/screen.h"
 #include "formkit/base/types.h"
 #include "formkit/controls/image.h"
 #include "formkit/controls/label.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "formkit/application.h"
 
 namespace {
 
@@ -97,6 +96,5 @@ int main(int argc, char** argv) {
   if (oneGamePerProcess && !qEnvironmentVariableIsSet(kChildMark) && RunEachInItsOwnProcess(argv[0], status))
     return status;
   QApplication qtApplication(argc, argv);
-  formkit::Application::Instance().Initialize();
   return RUN_ALL_TESTS();
 }

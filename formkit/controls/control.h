@@ -1,59 +1,62 @@
-// What every control on a form has: a place and size in layout pixels, a pointer, visibility.
+// What every control on a form has: a place and size in layout pixels, a pointer, visibility,
+// and the click rule for the pointer's button on it.
 #pragma once
 
-#include <memory>
-
 #include "formkit/base/types.h"
-
-class QWidget;
+#include "formkit/input/click.h"
 
 namespace formkit {
 
 class Form;
+class ControlPeer;
 
 class Control {
  public:
-  // Takes its widget along, so the widget never calls back into a control that is gone.
-  virtual ~Control();
+  virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  int Left() const;
-  int Top() const;
-  int Width() const;
-  int Height() const;
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   void SetLeft(int left);
   void SetTop(int top);
   void SetWidth(int width);
   void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
+  // Whether a point of the form, in layout pixels, lies on the control.
+  bool Contains(double x, double y) const;
 
+  Cursor GetCursor() const { return cursor_; }
   void SetCursor(Cursor cursor);
 
-  bool Visible() const;
+  // The control's own flag: whether it shows when its window does.
+  bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  // The Qt widget behind the control, for tests that send it real events.
-  QWidget* Widget() const { return widget_; }
+  Form& Owner() const { return owner_; }
+
+  // What the platform reports of the pointer's button on the control; onControl: whether the
+  // point lies on the control itself.
+  void PointerPressed(ButtonEvent button, bool onControl);
+  void PointerReleased(ButtonEvent button, bool onControl);
 
  protected:
-  explicit Control(QWidget* widget);
-  // An image's widget covers every logical pixel its picture touches and draws the picture
-  // on exact device pixels itself; other controls round their edges to logical pixels.
-  void SetCoversPartialPixels(bool covers) { coversPartialPixels_ = covers; }
+  Control(Form& owner, bool visible);
+  // The peer, once the derived control has made it.
+  void SetPeer(ControlPeer* peer) { peer_ = peer; }
+  // A click, by the rule.
+  virtual void Clicked() {}
 
  private:
-  // Puts the widget where the layout bounds fall in Qt's logical pixels.
-  void Place();
-
-  QWidget* widget_;
-  // The bounds as the form set them, in layout pixels (density.h): at 96 and at whole
-  // factors these are Qt's own logical pixels.
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool coversPartialPixels_ = false;
-  // Whether the widget still lives: the form's window may have taken it along first.
-  struct Guard;
-  std::unique_ptr<Guard> alive_;
+  Form& owner_;
+  ControlPeer* peer_ = nullptr;
+  // A control's place before it is laid out, as the platforms' own controls have it.
+  int left_ = 0, top_ = 0, width_ = 100, height_ = 30;
+  Cursor cursor_ = Cursor::Default;
+  bool visible_;
+  Click click_;
 };
 
 }  // namespace formkit

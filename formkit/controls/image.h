@@ -1,4 +1,4 @@
-// An image control showing a bitmap that the program draws on through its canvas.
+// An image control showing a picture that the program draws on through its canvas.
 #pragma once
 
 #include <functional>
@@ -10,21 +10,27 @@
 
 namespace formkit {
 
+class ImagePeer;
+
 class Image : public Control {
  public:
   explicit Image(Form& owner);
   ~Image() override;
 
-  // The first call makes the bitmap at the image's size of that moment; it is kept after.
+  // The first call makes the picture at the image's size of that moment; it is kept after.
   DrawingCanvas& Canvas();
   bool HasBitmap() const { return canvas_ != nullptr; }
-  // How the bitmap holds its pixels, for the bitmap made after: four bytes a pixel unless
-  // told otherwise.
+  const DrawingCanvas* Picture() const { return canvas_.get(); }
+  // How a platform that keeps the picture's pixels holds them: four bytes a pixel unless told
+  // otherwise.
+  PixelStorage Storage() const { return storage_; }
   void SetPixelStorage(PixelStorage storage) { storage_ = storage; }
 
   // For screen readers: the picture's name.
+  const std::string& AccessibleName() const { return name_; }
   void SetAccessibleName(const std::string& name);
   // What the picture is for, said after its text when a screen reader comes to it.
+  const std::string& AccessibleDescription() const { return description_; }
   void SetAccessibleDescription(const std::string& description);
   // What it shows in words, one line per line of text ("\n" between them), as the screen
   // last drew it.
@@ -47,12 +53,18 @@ class Image : public Control {
 
   std::function<void()> OnClick;
 
+  ImagePeer& Peer() const { return *peer_; }
+
  private:
-  friend class KitTesting;  // whether the picture holds its pixels
+  void Clicked() override;
+
   std::unique_ptr<DrawingCanvas> canvas_;
   PixelStorage storage_ = PixelStorage::FourBytes;
+  std::string name_;
+  std::string description_;
   std::string accessibleText_;
   bool holdsReading_ = false;
+  std::unique_ptr<ImagePeer> peer_;
 };
 
 }  // namespace formkit

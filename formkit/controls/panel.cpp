@@ -1,34 +1,57 @@
-// A raised panel used as a button.
+// A raised panel used as a button: caption, colour, clicks and the pointer's visits.
 #include "formkit/controls/panel.h"
 
+#include "formkit/platform/peers.h"
+#include "formkit/platform/platform.h"
 #include "formkit/windows/form.h"
-#include "formkit/controls/panel_widget.h"
-#include "formkit/base/qt_bridge.h"
 
 namespace formkit {
 
-namespace {
-PanelWidget& WidgetOf(const Panel& panel) { return *static_cast<PanelWidget*>(panel.Widget()); }
-}  // namespace
-
 Panel::Panel(Form& owner, const std::string& caption)
-    : Control(new PanelWidget(*this, owner)) {
-  WidgetOf(*this).SetCaption(ToQString(caption));
-  // Shown with the form, also when the form is already on screen.
-  Widget()->show();
+    : Control(owner, true), caption_(caption), peer_(CurrentPlatform().NewPanelPeer(*this)) {
+  SetPeer(peer_.get());
 }
 
-std::string Panel::Caption() const { return WidgetOf(*this).Caption().toStdString(); }
+Panel::~Panel() {
+  SetPeer(nullptr);
+  peer_.reset();
+}
 
-void Panel::SetCaption(const std::string& caption) { WidgetOf(*this).SetCaption(ToQString(caption)); }
+void Panel::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  peer_->CaptionChanged();
+}
 
 void Panel::SetColor(ColorRef color) {
   color_ = color;
-  Widget()->update();
+  peer_->LookChanged();
 }
 
-bool Panel::Enabled() const { return WidgetOf(*this).TakesClicks(); }
+void Panel::SetEnabled(bool enabled) {
+  const bool changed = enabled_ != enabled;
+  enabled_ = enabled;
+  // Disabled under the pointer (Clear disables itself when clicked): the pointer's visit ends
+  // here, or the panel would stay lit, its grey caption unreadable, until enabled and left.
+  if (!enabled) PointerLeft();
+  peer_->LookChanged();
+  if (changed) peer_->EnabledChanged();
+}
 
-void Panel::SetEnabled(bool enabled) { WidgetOf(*this).SetTakesClicks(enabled); }
+void Panel::Press() {
+  if (!enabled_) return;
+  if (auto handler = OnClick) handler();
+}
+
+void Panel::PointerEntered() {
+  if (hovered_ || !enabled_) return;
+  hovered_ = true;
+  if (auto handler = OnMouseEnter) handler();
+}
+
+void Panel::PointerLeft() {
+  if (!hovered_) return;
+  hovered_ = false;
+  if (auto handler = OnMouseLeave) handler();
+}
 
 }  // namespace formkit

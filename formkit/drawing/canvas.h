@@ -1,22 +1,21 @@
-// The drawing surface of an image: a bitmap of the image's size on first use, for good.
-// Its pixels are layout pixels, each a solid block of a whole number of device pixels; its
-// texts are sized at the layout's density. Drawing is put off until the pixels are wanted
-// (the picture is painted, or read), so that a picture of a window not yet shown costs
-// nothing at start-up, what a later drawing covers whole is never drawn, and a picture drawn
-// over again exactly as it stands (a riddle shown once more) is left as it is. The pixels of
-// a picture put away can be given back; they are drawn again, the same, when next wanted.
+// The drawing surface of an image: a picture of the image's size on first use, for good, kept
+// as a display list of plain steps (fill, rectangle, line, text) that each platform lays down
+// on pixels of its own. Its pixels are layout pixels, each a solid block of a whole number of
+// device pixels; its texts are sized at the layout's density. A step that covers the whole
+// picture in an opaque colour makes every step before it moot, so the list holds the picture
+// from its last whole cover on: a platform that keeps the pixels can tell a picture drawn over
+// again exactly as it stands (a riddle shown once more) from a new one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formkit/base/font_settings.h"
 #include "formkit/base/types.h"
-
-class QFont;
-class QImage;
+#include "formkit/platform/platform.h"
 
 namespace formkit {
 
@@ -33,19 +32,38 @@ class BrushSettings {
   BrushStyle style_ = BrushStyle::Solid;
 };
 
-// How a picture's pixels are held. Four bytes a pixel are what the window's buffer takes, so
-// Qt lays them down as they are and draws on them fastest; three (the pictures are opaque)
-// take a quarter less memory, at the price of a conversion each time the picture is laid
-// down and of slower blending of text.
+// How a picture's pixels are held, where a platform keeps them: four bytes a pixel are what a
+// window's buffer takes; three (the pictures are opaque) take a quarter less memory, at the
+// price of a conversion each time the picture is laid down.
 enum class PixelStorage { FourBytes, ThreeBytes };
+
+// One step of a drawing, all that its pixels depend on: two equal steps on the same pixels
+// give the same pixels. Coordinates in layout pixels; the pen is one pixel of black.
+struct DrawingStep {
+  enum class Kind : std::uint8_t {
+    White,      // the whole picture white: a new picture
+    Fill,       // [x1, x2) x [y1, y2) in colour
+    Rectangle,  // the same filled in colour when solid, then outlined; x2 - 1 the last column
+    Line,       // from (x1, y1) towards (x2, y2), the end point excluded
+    Text,       // text in font and ink with its cell's top-left corner at (x1, y1); when solid,
+                // the cell behind it filled in colour first
+  };
+  Kind kind = Kind::White;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ColorRef colour = 0xFFFFFF;
+  ColorRef ink = 0;
+  bool solid = false;
+  CanvasFont font = CanvasFont();
+  std::string text = std::string();
+  bool operator==(const DrawingStep&) const = default;
+};
 
 class DrawingCanvas {
  public:
   // A picture of width x height layout pixels, each pictureFactor device pixels square, its
   // texts sized at pixelsPerInch; changed hears of every drawing, to have the picture painted.
-  DrawingCanvas(int width, int height, int pictureFactor, int pixelsPerInch, PixelStorage storage,
+  DrawingCanvas(int width, int height, int pictureFactor, int pixelsPerInch, TextEngine& text,
                 std::function<void()> changed);
-  ~DrawingCanvas();
   DrawingCanvas(const DrawingCanvas&) = delete;
   DrawingCanvas& operator=(const DrawingCanvas&) = delete;
 
@@ -65,62 +83,37 @@ class DrawingCanvas {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // The bitmap in device pixels, with the picture factor as its device pixel ratio, with
-  // everything drawn so far on it, held as the storage chosen.
-  const QImage& Bitmap() const;
-  // Draws the steps waiting once the program is idle, if the picture holds its pixels: a
-  // window put away can have its next picture ready when it shows, in memory it holds already.
-  void DrawAhead();
-  // Frees the bitmap's pixels, keeping the steps that drew them: while its window is put away.
-  void GiveBackPixels();
+  // The picture's size in layout pixels, and device pixels to the layout pixel.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int PictureFactor() const { return factor_; }
+  int PixelsPerInch() const { return pixelsPerInch_; }
+  // The picture, from its last whole cover on: the first step always covers it all. Empty
+  // for a picture of no size.
+  const std::vector<DrawingStep>& Steps() const { return steps_; }
+  // Has the platform draw the steps waiting once the program is idle, where it keeps the
+  // picture's pixels: a window put away can have its next picture ready when it shows.
+  void DrawAhead() {
+    if (drawAhead_) drawAhead_();
+  }
+  void SetDrawAhead(std::function<void()> drawAhead) { drawAhead_ = std::move(drawAhead); }
+  // How many times the list began afresh with a whole cover: a platform that laid down the
+  // steps of the same cover needs only lay down those that followed.
+  std::uint64_t Covers() const { return covers_; }
 
  private:
-  friend class KitTesting;  // whether the picture holds its pixels, or waits to draw
-  enum class StepKind { White, Fill, Rectangle, Line, Text };
-  // What one drawing step draws, all that its pixels depend on: two equal steps on the same
-  // pixels give the same pixels.
-  struct Step;
-  // A step's drawing on the bitmap, in device pixels.
-  using Painting = std::function<void(QImage&)>;
-
-  bool HoldsPixels() const;
-  // Whether steps are waiting that would change the pixels (or make them).
-  bool DrawingWaits() const;
-  void Realize() const;
-  void MakePixels() const;
-  // The steps waiting, laid down on the pixels, then kept as the steps that made them.
-  void LayDownWaitingSteps() const;
-  void KeepWaitingStepsAsDrawn() const;
-  void ForgetWaitingSteps() const;
-  // The steps that made the pixels, put back in front of those waiting: to draw the same
-  // pixels again once they are given back.
-  void WaitAgainForTheDrawnSteps();
-  QFont QtFont() const;
-  // Queues one drawing step; one that covers the whole bitmap in an opaque colour makes
-  // the steps before it (and the first white) moot.
-  void Draw(Step what, Painting painting, bool coversAll);
+  void Draw(DrawingStep step, bool coversAll);
   bool CoversAll(int x1, int y1, int x2, int y2) const;
+  CanvasFont CurrentFont() const;
 
-  std::function<void()> changed_;
-  // The bitmap's size in device pixels (none for an image of no size), its device pixel
-  // ratio and density; the pixels themselves are there only while wanted.
-  int pixelsWide_ = 0, pixelsHigh_ = 0;
+  int width_ = 0, height_ = 0;
   int factor_ = 1;
-  int dotsPerMeter_ = 0;
-  PixelStorage storage_;
-  std::unique_ptr<QImage> bitmap_;
-  // Whether the bitmap still waits for its first white, and the steps drawn since the
-  // pixels were last wanted, in order.
-  mutable bool blank_ = false;
-  mutable std::vector<Painting> pending_;
-  // The steps waiting, and the steps that made the pixels as they stand, each list from the
-  // last drawing that covers the whole picture on (when pendingCovers_); and the drawing of
-  // the latter, to make the same pixels again once given back.
-  mutable std::vector<Step> pendingSteps_, drawnSteps_;
-  mutable std::vector<Painting> drawn_;
-  mutable bool pendingCovers_ = false;
-  // Fonts are measured on this one, of the bitmap's density.
-  std::unique_ptr<QImage> reference_;
+  int pixelsPerInch_ = 96;
+  TextEngine& text_;
+  std::function<void()> changed_;
+  std::function<void()> drawAhead_;
+  std::vector<DrawingStep> steps_;
+  std::uint64_t covers_ = 0;
   BrushSettings brush_;
   FontSettings font_;
 };

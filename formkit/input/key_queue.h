@@ -3,19 +3,20 @@
 // shows waits for the next one instead of being lost. A key held down acts once.
 #pragma once
 
-#include <QKeyEvent>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <set>
 
 #include "formkit/input/key_target.h"
+#include "formkit/platform/platform.h"
 
 namespace formkit {
 
 class KeyQueue {
  public:
-  static KeyQueue& Instance();
+  explicit KeyQueue(EventLoop& loop) : loop_(loop) {}
+  KeyQueue(const KeyQueue&) = delete;
+  KeyQueue& operator=(const KeyQueue&) = delete;
 
   // Where the screen on top is found, none between two screens; set by the windows once.
   void SetTop(std::function<KeyTarget*()> top) { top_ = std::move(top); }
@@ -23,13 +24,14 @@ class KeyQueue {
   // waiting for such a key); none: nobody is told.
   void WhenAKeyWaits(std::function<void()> told) { whenAKeyWaits_ = std::move(told); }
   // Whether the platform sends a held key's repeats as presses alone, with a release only when
-  // the key is let go (X, once asked: key_repeat.h).
+  // the key is let go (X once asked, Win32, the browser).
   void SetOnlyRealReleases(bool only) { onlyRealReleases_ = only; }
 
   // A key pressed: taken at once by the screen on top when no key is waiting, else when its
   // turn comes.
-  void Press(const QKeyEvent& event);
-  void Release(const QKeyEvent& event);
+  void Press(const KeyPress& key);
+  // A key let go (or, where repeats come as pairs, the release half of a repeat).
+  void Release(const KeyPress& key);
   // A screen came on top: the keys waiting for one are handed out from the event loop, so that
   // the steps that showed it finish before its first key.
   void ScreenShown();
@@ -41,31 +43,31 @@ class KeyQueue {
   bool Waiting() const { return !waiting_.empty(); }
 
  private:
-  friend class KitTesting;  // a fresh queue between tests
-  struct Key {
-    std::unique_ptr<QKeyEvent> event;
+  struct Pending {
+    KeyPress key;
     bool repeat;  // the platform's repeat of a held key, not a press of the player's
   };
 
-  KeyQueue() = default;
   KeyTarget* Top() const { return top_ ? top_() : nullptr; }
   void DeliverWaiting();
   void ScheduleDelivery();
   // Whether the key acts on the screen: a repeat does only on the showing of the screen that
   // took the key's own press.
-  bool Counts(const QKeyEvent& event, bool repeat, const KeyTarget& target) const;
-  void Deliver(const QKeyEvent& event, bool repeat, KeyTarget& target);
+  bool Counts(const KeyPress& key, bool repeat, const KeyTarget& target) const;
+  void Deliver(const KeyPress& key, bool repeat, KeyTarget& target);
 
+  EventLoop& loop_;
   std::function<KeyTarget*()> top_;
   std::function<void()> whenAKeyWaits_;
-  std::deque<Key> waiting_;
+  std::deque<Pending> waiting_;
   bool deliveryScheduled_ = false;
   bool closed_ = false;
-  // The keys down now, by the platform's code for the physical key (0: not known).
-  std::set<quint32> down_;
+  // The keys down now, by the platform's code for the physical key.
+  std::set<std::uint32_t> down_;
   bool onlyRealReleases_ = false;
   // The last key press that acted, for its repeats.
-  int lastKey_ = 0;
+  VirtualKey lastKey_ = 0;
+  std::uint32_t lastPhysical_ = 0;
   const KeyTarget* lastTarget_ = nullptr;
   unsigned lastShowing_ = 0;
 };

@@ -1,58 +1,46 @@
 // A form's announcements, shown anew for each message so that screen readers speak them.
 #include "formkit/windows/announcer.h"
 
-#include <QAccessible>
-#include <QTimer>
 #include <limits>
+
+#include "formkit/platform/peers.h"
+#include "formkit/platform/platform.h"
 
 namespace formkit {
 
-namespace {
-// One pixel that paints nothing: a screen reader reads only what is on show, and a widget of
-// no size is not.
-void MakeUnseen(QWidget* widget) {
-  widget->setGeometry(0, 0, 1, 1);
-  widget->setFocusPolicy(Qt::NoFocus);
-  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-}  // namespace
+Announcer::Announcer(FormPeer& page, EventLoop& loop)
+    : page_(page), loop_(loop), self_(std::make_shared<Announcer*>(this)) {}
 
-Announcer::Announcer(QWidget* window) : QWidget(window), line_(new QWidget(this)) {
-  MakeUnseen(this);
-  MakeUnseen(line_);
-  hide();
-}
+Announcer::~Announcer() { *self_ = nullptr; }
 
-void Announcer::Say(const QString& message, bool formFocused) {
+void Announcer::Say(const std::string& message, bool formFocused) {
   message_ = message;
-  QAccessibleEvent renamed(line_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&renamed);
+  page_.SetAnnouncement(message);
   waiting_ = true;
   if (formFocused) FormFocused();
 }
 
-void Announcer::FormAboutToShow() {
-  // Explicitly hidden, so the form's showing does not bring an old message back.
-  hide();
-}
+void Announcer::FormAboutToShow() { page_.WithdrawAnnouncement(); }
 
 void Announcer::FormFocused() {
   // From the event loop: the focus coming to the form reaches the screen reader first, and a
   // message told after it is not cut short by it.
-  if (waiting_) QTimer::singleShot(0, this, [this] { Deliver(); });
+  if (!waiting_) return;
+  loop_.Post([self = self_] {
+    if (*self) (*self)->Deliver();
+  });
 }
 
 void Announcer::Deliver() {
   // A form hidden meanwhile keeps the message for its next showing.
-  if (!waiting_ || !parentWidget()->isVisible()) return;
+  if (!waiting_ || !page_.OnScreen()) return;
   waiting_ = false;
-  hide();
-  show();
-  delivered_.start();
+  page_.ShowAnnouncement();
+  deliveredAt_ = loop_.Now();
 }
 
-qint64 Announcer::MillisecondsSinceDelivery() const {
-  return delivered_.isValid() ? delivered_.elapsed() : std::numeric_limits<qint64>::max();
+std::int64_t Announcer::MillisecondsSinceDelivery() const {
+  return deliveredAt_ < 0 ? std::numeric_limits<std::int64_t>::max() : loop_.Now() - deliveredAt_;
 }
 
 }  // namespace formkit

@@ -1,26 +1,27 @@
-// A form's announcements: an invisible child of its window with the role of a notification,
-// holding the message as its one line of text (a child of its own). Screen readers speak a
-// notification when it appears and put its lines on a Braille display. Each message shows it
-// anew, once the form is on screen with the keyboard focus, so that it comes after the screen
-// reader has taken in the screen it belongs to.
+// When a form's announcements are told: each message is shown anew once the form is on screen
+// with the keyboard focus, so that it comes after a screen reader has taken in the screen it
+// belongs to. The platform's page shows it (FormPeer).
 #pragma once
 
-#include <QElapsedTimer>
-#include <QString>
-#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace formkit {
 
-class Announcer : public QWidget {
+class FormPeer;
+class EventLoop;
+
+class Announcer {
  public:
-  explicit Announcer(QWidget* window);
+  Announcer(FormPeer& page, EventLoop& loop);
+  ~Announcer();
+  Announcer(const Announcer&) = delete;
+  Announcer& operator=(const Announcer&) = delete;
 
-  const QString& Message() const { return message_; }
-  // The line that carries the message.
-  QWidget* Line() const { return line_; }
+  const std::string& Message() const { return message_; }
   // Shown at once when the form is on screen with the keyboard focus, else when it next is.
-  void Say(const QString& message, bool formFocused);
-
+  void Say(const std::string& message, bool formFocused);
   // The form's showing: an old message is not repeated; a waiting one is delivered once the
   // form has the keyboard focus.
   void FormAboutToShow();
@@ -28,15 +29,18 @@ class Announcer : public QWidget {
 
   // Whether a message waits to be shown, and how long ago the last one was.
   bool Waiting() const { return waiting_; }
-  qint64 MillisecondsSinceDelivery() const;
+  std::int64_t MillisecondsSinceDelivery() const;
 
  private:
   void Deliver();
 
-  QWidget* line_;
-  QString message_;
+  FormPeer& page_;
+  EventLoop& loop_;
+  std::string message_;
   bool waiting_ = false;
-  QElapsedTimer delivered_;
+  std::int64_t deliveredAt_ = -1;
+  // Cleared as the announcer goes, so that a delivery still posted does nothing.
+  std::shared_ptr<Announcer*> self_;
 };
 
 }  // namespace formkit

@@ -1,21 +1,23 @@
 // A screen of a fixed client size with the handful of properties, events and show, hide and
-// modal operations the game's screens are built on. Every form is a page of one shared window.
+// modal operations the game's screens are built on. Every form is a page of one shared window,
+// which the platform provides (FormPeer).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class QEventLoop;
-class QWidget;
-
 #include "formkit/base/font_settings.h"
 #include "formkit/base/types.h"
+#include "formkit/input/click.h"
 #include "formkit/input/key_target.h"
 
 namespace formkit {
 
 class Announcer;
+class FormPeer;
+class NestedLoop;
+class Session;
 
 class Form : public KeyTarget {
  public:
@@ -34,17 +36,21 @@ class Form : public KeyTarget {
   // Ends this window's modal loop (and hides it); on the main window, ends the application.
   void Close();
 
-  std::string Caption() const;
+  std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   ColorRef Color() const { return color_; }
   void SetColor(ColorRef color);
   // The window's font; panels take their caption font from it.
   FontSettings& Font() { return font_; }
+  const FontSettings& Font() const { return font_; }
   // The client area in layout pixels (density.h).
   int Width() const;
   int Height() const;
+  BorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(BorderStyle style);
+  BorderIcons GetBorderIcons() const { return borderIcons_; }
   void SetBorderIcons(BorderIcons icons);
+  Cursor GetCursor() const { return cursor_; }
   void SetCursor(Cursor cursor);
   // Enlarges the client area designed at 96 pixels per inch to the display's density, as the
   // form is loaded.
@@ -60,12 +66,14 @@ class Form : public KeyTarget {
   std::string AccessibleName() const;
   void SetAccessibleName(const std::string& name);
   // For screen readers: what the window is and which keys act on it, in plain words.
-  std::string AccessibleDescription() const;
+  const std::string& AccessibleDescription() const { return description_; }
   void SetAccessibleDescription(const std::string& description);
   // Has a screen reader speak the message and show it on a Braille display: at once while
   // the window is on screen with the keyboard focus, else as soon as it next is. A later
   // message replaces one not yet spoken.
   void Announce(const std::string& message);
+  // The message announced last, empty before the first.
+  std::string Announcement() const;
   // Before the form is put away by the program rather than the player (the next screen opens
   // by itself): while a screen reader listens, lets the message announced last be told and
   // stay for the given time, the program running meanwhile, the form taking neither keys (they
@@ -79,45 +87,52 @@ class Form : public KeyTarget {
   // Which showing of the window this is: a new number each time it comes on screen, so that
   // the same form put away and shown again counts as another screen.
   unsigned Showing() const override { return showing_; }
+  // Whether the form's page is shown (its window may still be off screen).
+  bool IsShown() const;
 
-  // The form whose window this is, if any.
-  static Form* FromWidget(const QWidget* widget);
+  // What the platform's page reports of the player: a key for the form, the keyboard focus
+  // taken, the pointer's button on the bare client area (outside every control), and the
+  // title bar's close button or the desktop's close request.
+  void KeyPressed(const KeyPress& key) override;
+  void FocusEntered();
+  void PointerPressed(ButtonEvent button, bool onBareArea);
+  void PointerReleased(ButtonEvent button, bool onBareArea);
+  void CloseRequested() { Close(); }
 
-  // The Qt widget behind the form: its page of the shared window.
-  QWidget* Widget() const;
+  // The platform's page behind the form.
+  FormPeer& Peer() const { return *peer_; }
 
  private:
   friend class KitTesting;  // whether a modal loop runs
-  class Window;
   // The steps of a showing: before the window maps, so that the handler's drawing is what
   // appears first; and once it is on top, with the focus and the keys.
   void PrepareShowing();
   void CameOnTop();
   void HideWindow();
   bool HasKeyboardFocus() const;
-  // The window (or its page) took the keyboard focus.
-  void FocusEntered();
-  // The frame the window manager is asked for: Qt::WindowFlags, as their integer value.
-  int FrameFlags() const;
-  void ApplyFont();
-  void ApplyWindowFlags();
-  void KeyPressed(const QKeyEvent& event) override;
-  void Clicked();
+  Announcer& TheAnnouncer();
 
-  std::unique_ptr<Window> window_;
-  Announcer* announcer_ = nullptr;  // a child of the window, made by the first Announce
+  Session& session_;
+  // The client size as designed, in pixels at 96.
+  int designWidth_, designHeight_;
+  std::unique_ptr<FormPeer> peer_;
+  std::unique_ptr<Announcer> announcer_;  // made by the first Announce
+  std::string caption_;
   std::string accessibleName_;
+  std::string description_;
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
+  Cursor cursor_ = Cursor::Default;
   BorderStyle borderStyle_ = BorderStyle::Sizeable;
   BorderIcons borderIcons_ = SystemMenu | Minimize | Maximize;
+  Click click_;
   // The loop of a running ShowModal, and whether Close came before the loop got going.
-  QEventLoop* modalLoop_ = nullptr;
+  NestedLoop* modalLoop_ = nullptr;
   bool closeRequested_ = false;
   unsigned showing_ = 0;
   // The loop of a running LetAnnouncementBeTold: the form takes no keys meanwhile, and its
   // hiding (a close request) ends the wait.
-  QEventLoop* announcementWait_ = nullptr;
+  NestedLoop* announcementWait_ = nullptr;
 };
 
 }  // namespace formkit

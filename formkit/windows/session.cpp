@@ -1,27 +1,57 @@
-// The main form, the modal depth and the program's end.
+// The main form, the pages, the modal depth and the program's end.
 #include "formkit/windows/session.h"
 
-#include <QAccessible>
-#include <QCoreApplication>
+#include <algorithm>
+#include <cassert>
 
-#include "formkit/input/key_queue.h"
+#include "formkit/windows/form.h"
 
 namespace formkit {
 
-Session& Session::Instance() {
-  static Session session;
-  return session;
+namespace {
+Session* current = nullptr;  // the running application's, set for its lifetime
+}  // namespace
+
+Session::Session(Platform& platform) : platform_(platform), keys_(platform.Loop()) {
+  assert(!current && "one application at a time");
+  current = this;
+  // Keys go to the page on top, whichever it is.
+  keys_.SetTop([this]() -> KeyTarget* { return Form::OnTop(); });
+  keys_.SetOnlyRealReleases(platform.OnlyRealReleases());
+}
+
+Session::~Session() { current = nullptr; }
+
+Session& Session::Current() {
+  assert(current && "no application runs");
+  return *current;
+}
+
+bool Session::Exists() { return current != nullptr; }
+
+void Session::AddPage(Form* form) { pages_.insert(pages_.begin(), form); }
+
+void Session::RemovePage(Form* form) {
+  std::erase(pages_, form);
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+void Session::PageShown(Form* form) {
+  std::erase(pages_, form);
+  pages_.push_back(form);
+}
+
+Form* Session::PageOnTop() const {
+  for (auto page = pages_.rbegin(); page != pages_.rend(); ++page)
+    if ((*page)->IsShown()) return *page;
+  return nullptr;
 }
 
 void Session::Terminate() {
   terminated_ = true;
-  KeyQueue::Instance().Close();
-  // Nothing more is told to screen readers: the screens going away now would reach them after
-  // the program is gone, as news of objects that no longer exist.
-  QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-  // Qt marks every running event loop, the nested modal ones included, to exit; each ends
-  // as control comes back to it, innermost first, and then the main loop.
-  QCoreApplication::exit(0);
+  keys_.Close();
+  platform_.Ending();
+  platform_.Loop().QuitAll();
 }
 
 }  // namespace formkit

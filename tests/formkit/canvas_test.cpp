@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "formkit/base/qt_bridge.h"
+#include "formkit/qt/qt_bridge.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -23,7 +23,7 @@ class CanvasTest : public WindowTest {
     image_.SetBounds(0, 0, width, height);
     return image_.Canvas();
   }
-  const QImage& Bitmap() { return image_.Canvas().Bitmap(); }
+  const QImage& Bitmap() { return formkit::KitTesting::Bitmap(image_); }
 
   Form form_;
   Image image_{form_};
@@ -36,7 +36,7 @@ TEST_F(CanvasTest, BitmapIsMadeWhiteAtTheSizeOfFirstUseAndKept) {
   EXPECT_TRUE(image_.HasBitmap());
   image_.SetBounds(0, 0, 60, 50);
   EXPECT_EQ(&image_.Canvas(), &canvas);
-  const QImage& bitmap = canvas.Bitmap();
+  const QImage& bitmap = KitTesting::Bitmap(image_);
   EXPECT_EQ(bitmap.size(), QSize(30, 20));
   EXPECT_EQ(bitmap.devicePixelRatio(), 1.0);
   EXPECT_EQ(bitmap.logicalDpiX(), 96);
@@ -202,7 +202,7 @@ TEST_F(CanvasTest, TextOutPaintsTheCellOnlyWithASolidBrush) {
     ASSERT_GT(cell.width(), 10);
     ASSERT_GT(cell.height(), 10);
 
-    const QImage& bitmap = canvas.Bitmap();
+    const QImage& bitmap = KitTesting::Bitmap(image);
     int ink = 0, background = 0;
     for (int y = 0; y < 60; ++y) {
       for (int x = 0; x < 120; ++x) {
@@ -295,13 +295,13 @@ TEST_F(CanvasTest, ImageShowsItsBitmapAtItsTopLeft) {
   form.SetColor(0xFF0000);  // blue
   Image image(form);
   image.SetBounds(10, 20, 30, 30);
-  QImage shot = form.Widget()->grab().toImage();
+  QImage shot = formkit::WidgetOf(form)->grab().toImage();
   EXPECT_EQ(shot.pixelColor(15, 25), QColor(0, 0, 255)) << "no bitmap: the form shows";
   DrawingCanvas& canvas = image.Canvas();
   canvas.Brush().SetColor(0x0000FF);
   canvas.FillRect(0, 0, 5, 5);
   image.SetBounds(10, 20, 60, 60);  // the bitmap stays 30 by 30
-  shot = form.Widget()->grab().toImage();
+  shot = formkit::WidgetOf(form)->grab().toImage();
   EXPECT_EQ(shot.pixelColor(10, 20), QColor(255, 0, 0));
   EXPECT_EQ(shot.pixelColor(14, 24), QColor(255, 0, 0));
   EXPECT_EQ(shot.pixelColor(15, 25), kWhite);
@@ -325,7 +325,7 @@ TEST_F(CanvasTest, DrawingSchedulesARepaintOfTheImage) {
       return false;
     }
   } counter(paints);
-  image.Widget()->installEventFilter(&counter);
+  formkit::WidgetOf(image)->installEventFilter(&counter);
   image.Canvas().Line(0, 0, 10, 10);
   QCoreApplication::processEvents();
   EXPECT_GE(paints, 1);

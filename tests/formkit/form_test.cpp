@@ -21,9 +21,9 @@ TEST_F(FormTest, CaptionIsExactlyWhatWasSetEvenWithAnApplicationTitle) {
   form.SetCaption(caption);
   form.Show();
   EXPECT_EQ(form.Caption(), caption);
-  EXPECT_EQ(form.Widget()->windowTitle(), QString::fromUtf8(caption.c_str()));
-  ASSERT_NE(form.Widget()->window()->windowHandle(), nullptr);
-  EXPECT_EQ(form.Widget()->window()->windowHandle()->title(), QString::fromUtf8(caption.c_str()));
+  EXPECT_EQ(formkit::WidgetOf(form)->windowTitle(), QString::fromUtf8(caption.c_str()));
+  ASSERT_NE(formkit::WidgetOf(form)->window()->windowHandle(), nullptr);
+  EXPECT_EQ(formkit::WidgetOf(form)->window()->windowHandle()->title(), QString::fromUtf8(caption.c_str()));
   EXPECT_EQ(QCoreApplication::applicationName(), "Test Program");
 }
 
@@ -36,7 +36,7 @@ TEST_F(FormTest, ColorIsBlueGreenRedAndPaintsTheBackground) {
   for (const auto& c : cases) {
     Form form(40, 30);
     form.SetColor(c.color);
-    const QImage shot = form.Widget()->grab().toImage();
+    const QImage shot = formkit::WidgetOf(form)->grab().toImage();
     EXPECT_EQ(shot.pixelColor(20, 15), c.expected) << std::hex << c.color;
     EXPECT_EQ(form.Color(), c.color);
   }
@@ -51,7 +51,7 @@ TEST_F(FormTest, KeepsItsClientSizeAndBorderIconsBecomeTitleBarButtons) {
   form.SetBorderStyle(BorderStyle::Single);
   form.SetBorderIcons(SystemMenu | Minimize);
   form.Show();
-  QWidget* window = form.Widget()->window();  // the shared window wears the page's frame
+  QWidget* window = formkit::WidgetOf(form)->window();  // the shared window wears the page's frame
   EXPECT_EQ(window->size(), QSize(320, 200));
   EXPECT_EQ(window->minimumSize(), QSize(320, 200));
   EXPECT_EQ(window->maximumSize(), QSize(320, 200));
@@ -76,29 +76,29 @@ TEST_F(FormTest, FontReachesPanelsMadeBeforeAndAfterTheChange) {
   form.Font().SetSize(17);
   Panel after(form, "after");
   for (const Panel* panel : {&before, &after}) {
-    EXPECT_EQ(panel->Widget()->font().family(), "Liberation Serif");
-    EXPECT_EQ(panel->Widget()->font().pointSize(), 17);
+    EXPECT_EQ(formkit::WidgetOf(*panel)->font().family(), "Liberation Serif");
+    EXPECT_EQ(formkit::WidgetOf(*panel)->font().pointSize(), 17);
   }
 }
 
 TEST_F(FormTest, CursorIsTheWindowsPointer) {
   Form form;
   form.SetCursor(Cursor::HandPoint);
-  EXPECT_EQ(form.Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(formkit::WidgetOf(form)->cursor().shape(), Qt::PointingHandCursor);
   form.SetCursor(Cursor::Default);
-  EXPECT_EQ(form.Widget()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(formkit::WidgetOf(form)->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(FormTest, OnShowFiresOnEachShowFromHiddenBeforeTheWindowAppears) {
   Form form;
   std::vector<bool> visibleDuringOnShow;
-  form.OnShow = [&] { visibleDuringOnShow.push_back(form.Widget()->isVisible()); };
+  form.OnShow = [&] { visibleDuringOnShow.push_back(formkit::WidgetOf(form)->isVisible()); };
   form.Show();
   form.Show();  // already shown: no new OnShow
   form.Hide();
-  EXPECT_FALSE(form.Widget()->isVisible());
+  EXPECT_FALSE(formkit::WidgetOf(form)->isVisible());
   form.Show();
-  EXPECT_TRUE(form.Widget()->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(form)->isVisible());
   EXPECT_EQ(visibleDuringOnShow, (std::vector<bool>{false, false}));
 }
 
@@ -123,9 +123,9 @@ TEST_F(FormTest, EveryKeyReachesOnKeyDown) {
   QKeyEvent noCode(QEvent::KeyPress, Qt::Key_VolumeUp, Qt::NoModifier);
   QKeyEvent shiftA(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
   for (QKeyEvent* event : {&tab, &left, &repeat, &noCode, &shiftA})
-    QApplication::sendEvent(form.Widget(), event);
+    QApplication::sendEvent(formkit::WidgetOf(form), event);
   // Through Qt's own delivery: the panel must not have taken the focus.
-  QTest::keyClick(form.Widget()->window()->windowHandle(), Qt::Key_Escape);
+  QTest::keyClick(formkit::WidgetOf(form)->window()->windowHandle(), Qt::Key_Escape);
 
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[0].key, 9);
@@ -135,7 +135,7 @@ TEST_F(FormTest, EveryKeyReachesOnKeyDown) {
   EXPECT_EQ(seen[4].key, 65);
   EXPECT_TRUE(seen[4].shift);
   EXPECT_EQ(seen[5].key, 27);
-  EXPECT_EQ(panel.Widget()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(formkit::WidgetOf(panel)->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(FormTest, OnClickIsALeftClickOutsideEveryControl) {
@@ -151,7 +151,7 @@ TEST_F(FormTest, OnClickIsALeftClickOutsideEveryControl) {
   panel.OnClick = [&] { ++panelClicks; };
   image.OnClick = [&] { ++imageClicks; };
   form.Show();
-  QWindow* window = form.Widget()->window()->windowHandle();
+  QWindow* window = formkit::WidgetOf(form)->window()->windowHandle();
 
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(80, 80));
   QTest::mouseClick(window, Qt::RightButton, {}, QPoint(80, 80));
@@ -172,14 +172,14 @@ TEST_F(FormTest, CloseOrTheTitleBarHidesAnOrdinaryFormWithoutDestroyingIt) {
   for (bool titleBar : {false, true}) {
     other->Show();
     if (titleBar)
-      EXPECT_FALSE(other->Widget()->close()) << "Qt must not close it itself";
+      EXPECT_FALSE(formkit::WidgetOf(*other)->close()) << "Qt must not close it itself";
     else
       other->Close();
-    EXPECT_FALSE(other->Widget()->isVisible());
+    EXPECT_FALSE(formkit::WidgetOf(*other)->isVisible());
     EXPECT_FALSE(App().Terminated());
   }
   other->Show();  // still usable
-  EXPECT_TRUE(other->Widget()->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(*other)->isVisible());
 }
 
 TEST_F(FormTest, RunShowsTheMainFormAndClosingItEndsTheProgram) {
@@ -203,14 +203,14 @@ TEST_F(FormTest, RunShowsTheMainFormAndClosingItEndsTheProgram) {
 TEST_F(FormTest, TitleBarCloseOfTheMainFormEndsTheProgram) {
   Form* main = nullptr;
   App().CreateForm(main);
-  main->OnShow = [&] { Later([&] { main->Widget()->close(); }); };
+  main->OnShow = [&] { Later([&] { formkit::WidgetOf(*main)->close(); }); };
   EXPECT_EQ(App().Run(), 0);
   EXPECT_TRUE(App().Terminated());
 }
 
 // The size of the buffer a form's window is painted into, once Qt has painted it on showing.
 QSize PaintedBuffer(Form& form) {
-  QWidget* window = form.Widget()->window();
+  QWidget* window = formkit::WidgetOf(form)->window();
   const bool exposed = QTest::qWaitForWindowExposed(window);
   const bool painted = QTest::qWaitFor([window] {
     return window->backingStore() && window->backingStore()->size() == window->size();
@@ -242,7 +242,7 @@ TEST_F(FormTest, GainingOrLosingTheFocusRepaintsNothing) {
   Form form(64, 48);
   form.Show();
   ASSERT_EQ(PaintedBuffer(form), QSize(64, 48));
-  QWidget* page = form.Widget();
+  QWidget* page = formkit::WidgetOf(form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
   QTest::qWait(20);  // whatever the showing itself asked for is painted by now
   EventCount count(page);
@@ -271,7 +271,7 @@ TEST_F(FormTest, NoVisibleWindowIsNoReasonToQuit) {
     Later([&] {
       other->Show();
       main->Hide();
-      other->Widget()->close();  // the last visible window
+      formkit::WidgetOf(*other)->close();  // the last visible window
       trace.push_back("all hidden");
       // Two turns of the loop: a quit Qt posted would have been handled by then.
       Later([&] {

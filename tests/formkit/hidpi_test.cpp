@@ -17,7 +17,7 @@ class HiDpiTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    ASSERT_EQ(form_.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(formkit::WidgetOf(form_)->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
   }
   Form form_;
 };
@@ -26,13 +26,13 @@ TEST_F(HiDpiTest, WindowsKeepTheirLogicalSize) {
   EXPECT_EQ(form_.Width(), 640);
   EXPECT_EQ(form_.Height(), 480);
   form_.Show();
-  EXPECT_EQ(form_.Widget()->grab().toImage().size(), QSize(1280, 960));
+  EXPECT_EQ(formkit::WidgetOf(form_)->grab().toImage().size(), QSize(1280, 960));
 }
 
 TEST_F(HiDpiTest, BitmapHasTwiceTheDevicePixelsAndStillNinetySixDpi) {
   Image image(form_);
   image.SetBounds(0, 0, 30, 20);
-  const QImage& bitmap = image.Canvas().Bitmap();
+  const QImage& bitmap = formkit::KitTesting::Bitmap(image);
   EXPECT_EQ(bitmap.size(), QSize(60, 40));
   EXPECT_EQ(bitmap.devicePixelRatio(), 2.0);
   EXPECT_EQ(bitmap.deviceIndependentSize(), QSizeF(30, 20));
@@ -50,7 +50,7 @@ TEST_F(HiDpiTest, ShapesLandOnWholeDevicePixels) {
   canvas.Line(1, 18, 22, 13);
   canvas.Line(20, 0, 20, 9);
   canvas.FillRect(15, 12, 18, 14);
-  const QImage& bitmap = canvas.Bitmap();
+  const QImage& bitmap = KitTesting::Bitmap(image);
   const QColor white(255, 255, 255), black(0, 0, 0), fill(0xCC, 0x66, 0x33);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 48; ++x) {
@@ -95,7 +95,7 @@ TEST_F(HiDpiTest, EitherWayOfHoldingPixelsHoldsTheSamePicture) {
     canvas.Rectangle(3, 4, 13, 11);
     canvas.Line(20, 0, 20, 9);
     canvas.Line(1, 18, 3, 18);
-    EXPECT_EQ(canvas.Bitmap().convertToFormat(QImage::Format_RGB32), expected) << name;
+    EXPECT_EQ(KitTesting::Bitmap(image).convertToFormat(QImage::Format_RGB32), expected) << name;
 
     canvas.Font().SetName("Liberation Mono");
     canvas.Font().SetSize(14);
@@ -110,7 +110,7 @@ TEST_F(HiDpiTest, EitherWayOfHoldingPixelsHoldsTheSamePicture) {
       painter.setPen(Qt::black);
       painter.drawText(QPoint(2, 2 + QFontMetrics(font, &withText).ascent()), "Ab");
     }
-    EXPECT_EQ(canvas.Bitmap().convertToFormat(QImage::Format_RGB32), withText) << name;
+    EXPECT_EQ(KitTesting::Bitmap(image).convertToFormat(QImage::Format_RGB32), withText) << name;
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(HiDpiTest, ThirtyTwoPointTextHasTheSameLogicalSizeAsAtRatioOne) {
   }
   const int referenceInk = InkHeight(reference);
   ASSERT_GT(referenceInk, 20);
-  EXPECT_NEAR(InkHeight(canvas.Bitmap()), 2 * referenceInk, 2);
+  EXPECT_NEAR(InkHeight(KitTesting::Bitmap(image)), 2 * referenceInk, 2);
   EXPECT_EQ(canvas.TextHeight("H"), QFontMetrics(font, &reference).height());
   EXPECT_EQ(canvas.TextWidth("H"), QFontMetrics(font, &reference).horizontalAdvance("H"));
 }
@@ -177,18 +177,18 @@ class QtRaisedFrame : public QFrame {
 // A panel's bevel is the toolkit's raised bevel, pixel for pixel, whatever the panel's size.
 TEST_F(HiDpiTest, APanelsBevelHasThePixelsOfQtsOwnRaisedFrame) {
   ASSERT_EQ(QApplication::style()->name(), "fusion") << "the style these tests run with";
-  QPalette palette = form_.Widget()->palette();
+  QPalette palette = formkit::WidgetOf(form_)->palette();
   palette.setColor(QPalette::Light, QColor(255, 0, 0));
   palette.setColor(QPalette::Dark, QColor(0, 0, 255));
   for (const QSize size : {QSize(120, 60), QSize(33, 18), QSize(7, 5)}) {
     Panel panel(form_);
     panel.SetBounds(3, 5, size.width(), size.height());
     panel.SetColor(0x00FF00);
-    panel.Widget()->setPalette(palette);
+    formkit::WidgetOf(panel)->setPalette(palette);
     QtRaisedFrame reference(QColor(0, 255, 0));
     reference.setPalette(palette);
     reference.resize(size);
-    const QImage shot = panel.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = formkit::WidgetOf(panel)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), 2 * size);
     const QImage expected = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot, expected) << size.width() << " x " << size.height();
@@ -202,7 +202,7 @@ using HiDpiPutAwayTest = WindowTest;
 // what was drawn on them while away.
 TEST_F(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) {
   Form first, second, third;
-  ASSERT_EQ(first.Widget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  ASSERT_EQ(formkit::WidgetOf(first)->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
   Image image(first);
   image.SetBounds(2, 3, 60, 40);
   DrawingCanvas& canvas = image.Canvas();
@@ -216,11 +216,11 @@ TEST_F(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) 
   first.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
       << "the picture was never painted";
-  QImage expected = canvas.Bitmap().copy();
+  QImage expected = KitTesting::Bitmap(image).copy();
 
   first.Hide();
   second.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(formkit::WidgetOf(second)->window()));
   EXPECT_TRUE(KitTesting::HoldsPixels(image)) << "the window hidden last keeps its pixels";
   // Drawn while away: shows when the window is back.
   canvas.Brush().SetColor(0x0000FF);
@@ -228,15 +228,15 @@ TEST_F(HiDpiPutAwayTest, APicturePutAwayGivesItsPixelsBackAndShowsTheSameAgain) 
   QPainter(&expected).fillRect(QRect(40, 25, 10, 6), QColor(255, 0, 0));
   second.Hide();
   third.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(third.Widget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(formkit::WidgetOf(third)->window()));
   EXPECT_FALSE(KitTesting::HoldsPixels(image)) << "a window hidden before the last gives them back";
 
   third.Hide();
   first.Show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return KitTesting::HoldsPixels(image); }))
       << "the picture was never painted again";
-  EXPECT_EQ(canvas.Bitmap(), expected);
-  EXPECT_EQ(image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+  EXPECT_EQ(KitTesting::Bitmap(image), expected);
+  EXPECT_EQ(formkit::WidgetOf(image)->grab().toImage().convertToFormat(QImage::Format_RGB32),
             expected.convertToFormat(QImage::Format_RGB32))
       << "the window shows the picture as it was";
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "formkit/windows/shared_window.h"
+#include "formkit/qt/shared_window.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -56,7 +56,7 @@ struct Chain {
   }
   // Where the platform sends keys: the shared window, or the window that had the focus.
   QWidget* KeyTarget() const {
-    return welcome->Widget()->window();
+    return formkit::WidgetOf(*welcome)->window();
   }
 };
 
@@ -91,12 +91,12 @@ TEST_F(InputRoutingTest, KeysTypedAheadEachReachTheScreenOnTopAtTheirTurn) {
   bool settled = false;
   for (int turn = 0; turn < 200 && !settled; ++turn) {
     QTest::qWait(5);
-    settled = chain.taken.size() >= std::size(keys) && chain.welcome->Widget()->isVisible();
+    settled = chain.taken.size() >= std::size(keys) && formkit::WidgetOf(*chain.welcome)->isVisible();
   }
   EXPECT_EQ(chain.taken, (Trace{"welcome:13", "briefing:13", "map:32", "puzzle:65", "map:32",
                                 "puzzle:66", "map:27", "briefing:27", "welcome:13",
                                 "briefing:27"}));
-  EXPECT_TRUE(chain.welcome->Widget()->isVisible()) << "back on the first screen";
+  EXPECT_TRUE(formkit::WidgetOf(*chain.welcome)->isVisible()) << "back on the first screen";
   EXPECT_FALSE(KitTesting::IsModalLoopRunning(*chain.briefing));
 }
 
@@ -125,7 +125,7 @@ TEST_F(InputRoutingTest, AHeldKeyRepeatsOnlyOnTheScreenItsPressActedOn) {
   bool settled = false;
   for (int turn = 0; turn < 200 && !settled; ++turn) {
     QTest::qWait(5);
-    settled = chain.taken.size() >= expected.size() && chain.welcome->Widget()->isVisible();
+    settled = chain.taken.size() >= expected.size() && formkit::WidgetOf(*chain.welcome)->isVisible();
   }
   EXPECT_EQ(chain.taken, expected);
 }
@@ -163,7 +163,7 @@ TEST_F(SharedWindowTest, ADoubleClicksSecondClickDoesNotActOnTheScreenThatAppear
     top->Close();
   };
   EventCounter doubleClicks(QEvent::MouseButtonDblClick);
-  exitPanel.Widget()->installEventFilter(&doubleClicks);
+  formkit::WidgetOf(exitPanel)->installEventFilter(&doubleClicks);
   below->Show();
   QWindow* window = SharedWindow::Instance().windowHandle();
   const QPointF at(40, 30);
@@ -182,7 +182,7 @@ TEST_F(SharedWindowTest, ADoubleClicksSecondClickDoesNotActOnTheScreenThatAppear
   Later([&] { top->ShowModal(); });
   for (int turn = 0; turn < 50 && clicks.empty(); ++turn) QTest::qWait(5);
   ASSERT_EQ(clicks, Trace{"close"});
-  ASSERT_TRUE(below->Widget()->isVisible());
+  ASSERT_TRUE(formkit::WidgetOf(*below)->isVisible());
   half(QEvent::MouseButtonPress, Qt::LeftButton, 100120);
   half(QEvent::MouseButtonRelease, Qt::NoButton, 100170);
   QTest::qWait(5);
@@ -205,7 +205,7 @@ TEST_F(InputRoutingTest, AHeldKeyDoesNotRepeatOnALaterShowingOfItsScreen) {
   form->Show();
   const auto send = [&](bool repeat) {
     std::unique_ptr<QKeyEvent> key(KeyPress(Qt::Key_T, repeat));
-    QCoreApplication::sendEvent(form->Widget()->window(), key.get());
+    QCoreApplication::sendEvent(formkit::WidgetOf(*form)->window(), key.get());
   };
   send(false);
   send(true);
@@ -234,7 +234,7 @@ TEST_F(InputRoutingTest, AClickEndsOnTheShowingAndTheControlItBeganOn) {
   image.OnClick = [&] { clicks.push_back("image"); };
   form->OnClick = [&] { clicks.push_back("form"); };
   form->Show();
-  QWindow* window = form->Widget()->window()->windowHandle();
+  QWindow* window = formkit::WidgetOf(*form)->window()->windowHandle();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const struct {
     const char* name;
@@ -271,7 +271,7 @@ TEST_F(InputRoutingTest, AKeyHeldWhenTheKeyboardLeavesIsPressedAfreshWhenItComes
   const auto press = [&] {
     constexpr quint32 kScanCodeOfT = 28;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, kScanCodeOfT, 0, 0, QStringLiteral("t"));
-    QCoreApplication::sendEvent(form->Widget()->window(), &key);
+    QCoreApplication::sendEvent(formkit::WidgetOf(*form)->window(), &key);
   };
   press();  // and held: no release follows
   ASSERT_EQ(taken, 1);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "formkit/drawing/idle_work.h"
+#include "formkit/qt/idle_work.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -36,14 +36,15 @@ TEST(IdleWork, RunsAfterTheWindowShownIsPaintedOncePerOwner) {
   std::string order;
   int paintsSeen = -1;
   const int first = 0, second = 0, third = 0;
-  WhenIdle(&second, [&] { order += "replaced "; });
-  WhenIdle(&first, [&] {
+  IdleQueue idle;
+  idle.Add(&second, [&] { order += "replaced "; });
+  idle.Add(&first, [&] {
     order += "first ";
     paintsSeen = window.paints;
   });
-  WhenIdle(&second, [&] { order += "second "; });
-  WhenIdle(&third, [&] { order += "forgotten "; });
-  ForgetIdleWork(&third);
+  idle.Add(&second, [&] { order += "second "; });
+  idle.Add(&third, [&] { order += "forgotten "; });
+  idle.Forget(&third);
   window.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return paintsSeen >= 0; })) << "the work never ran";
   EXPECT_GE(paintsSeen, 1) << "the work ran before the window was painted";
@@ -77,10 +78,10 @@ class KeptPixelsTest : public WindowTest {
     Image image(form);
     image.SetBounds(0, 0, kWidth, kHeight);
     draw(image.Canvas());
-    return image.Canvas().Bitmap().copy();
+    return formkit::KitTesting::Bitmap(image).copy();
   }
   static QImage Shown(Image& image) {
-    return image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return formkit::WidgetOf(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 };
 
@@ -93,7 +94,7 @@ TEST_F(KeptPixelsTest, APictureDrawnOnInPartsAndPutAwayShowsTheSameAsOneDrawnAtO
   image.SetBounds(0, 0, kWidth, kHeight);
   Draw(image.Canvas(), 1);
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(formkit::WidgetOf(form)->window()));
   EXPECT_EQ(Compare(Shown(image), Expected([](DrawingCanvas& c) { Draw(c, 1); })), "same");
 
   using Steps = std::function<void(DrawingCanvas&)>;
@@ -138,7 +139,7 @@ TEST_F(KeptPixelsTest, APictureDrawnOnInPartsAndPutAwayShowsTheSameAsOneDrawnAtO
   EXPECT_FALSE(KitTesting::HoldsPixels(image)) << "a picture put away, not hidden last, kept its pixels";
   third.Hide();
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(formkit::WidgetOf(form)->window()));
   EXPECT_EQ(Compare(Shown(image), Expected(all)), "same") << "given back and drawn again";
 }
 
@@ -166,7 +167,7 @@ TEST_F(KeptPixelsTest, APicturePutAwayIsDrawnAheadOnlyInThePixelsItHolds) {
 
   first.Hide();
   second.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(second.Widget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(formkit::WidgetOf(second)->window()));
   EXPECT_EQ(Compare(Shown(keeps), Expected([](DrawingCanvas& c) { Draw(c, 2); })), "same")
       << "shows what was drawn ahead";
 }

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "formkit/input/keys.h"
+#include "formkit/qt/keys.h"
 
 namespace formkit {
 namespace {

@@ -22,8 +22,8 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
       trace.push_back(KitTesting::IsModalLoopRunning(dialog) ? "hidden, loop runs" : "hidden, loop gone");
       Later([&] {
         dialog.Show();  // visible again, same loop
-        trace.push_back(dialog.Widget()->isVisible() ? "shown again" : "not shown");
-        trace.push_back("depth " + std::to_string(Session::Instance().ModalDepth()));
+        trace.push_back(formkit::WidgetOf(dialog)->isVisible() ? "shown again" : "not shown");
+        trace.push_back("depth " + std::to_string(Session::Current().ModalDepth()));
         Later([&] { dialog.Close(); });
       });
     });
@@ -33,15 +33,15 @@ TEST_F(ModalTest, HideKeepsTheLoopAndOnlyCloseEndsIt) {
   EXPECT_EQ(trace, (Trace{"hidden, loop runs", "shown again", "depth 1", "returned"}));
   EXPECT_EQ(shows, 2);
   EXPECT_FALSE(KitTesting::IsModalLoopRunning(dialog));
-  EXPECT_FALSE(dialog.Widget()->isVisible());
-  EXPECT_EQ(Session::Instance().ModalDepth(), 0);
+  EXPECT_FALSE(formkit::WidgetOf(dialog)->isVisible());
+  EXPECT_EQ(Session::Current().ModalDepth(), 0);
 }
 
 TEST_F(ModalTest, CloseFromOnShowEndsTheLoopBeforeItRuns) {
   Form dialog;
   dialog.OnShow = [&] { dialog.Close(); };
   EXPECT_EQ(dialog.ShowModal(), 0);  // would hang if the early Close were lost
-  EXPECT_FALSE(dialog.Widget()->isVisible());
+  EXPECT_FALSE(formkit::WidgetOf(dialog)->isVisible());
 }
 
 // A shows B, which hides itself and shows C: three loops, each ended by its own Close.
@@ -53,7 +53,7 @@ TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
     Later([&] {
       a.Hide();
       b.ShowModal();
-      trace.push_back("A: B returned at depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("A: B returned at depth " + std::to_string(Session::Current().ModalDepth()));
       a.Close();
     });
   };
@@ -61,13 +61,13 @@ TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
     Later([&] {
       b.Hide();
       c.ShowModal();
-      trace.push_back("B: C returned at depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("B: C returned at depth " + std::to_string(Session::Current().ModalDepth()));
       b.Close();
     });
   };
   c.OnShow = [&] {
     Later([&] {
-      trace.push_back("C: depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("C: depth " + std::to_string(Session::Current().ModalDepth()));
       onTopInC = Form::OnTop();
       c.Close();
     });
@@ -77,7 +77,7 @@ TEST_F(ModalTest, ThreeLoopsNestAndEndInnermostFirst) {
   EXPECT_EQ(trace, (Trace{"C: depth 3", "B: C returned at depth 2", "A: B returned at depth 1",
                           "A returned"}));
   EXPECT_EQ(onTopInC, &c);
-  for (Form* form : {&a, &b, &c}) EXPECT_FALSE(form->Widget()->isVisible());
+  for (Form* form : {&a, &b, &c}) EXPECT_FALSE(formkit::WidgetOf(*form)->isVisible());
 }
 
 // Terminate ends every loop from the inside out; each ShowModal caller still runs the
@@ -95,7 +95,7 @@ TEST_F(ModalTest, TerminateUnwindsNestedLoopsInOrderThenTheMainLoop) {
   main->OnShow = [&] {
     Later([&] {
       a->ShowModal();
-      trace.push_back("after A, depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("after A, depth " + std::to_string(Session::Current().ModalDepth()));
       late->ShowModal();
       trace.push_back("late ShowModal returned");
     });
@@ -103,19 +103,19 @@ TEST_F(ModalTest, TerminateUnwindsNestedLoopsInOrderThenTheMainLoop) {
   a->OnShow = [&] {
     Later([&] {
       b->ShowModal();
-      trace.push_back("after B, depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("after B, depth " + std::to_string(Session::Current().ModalDepth()));
     });
   };
   b->OnShow = [&] {
     Later([&] {
       b->Hide();
       c->ShowModal();
-      trace.push_back("after C, depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("after C, depth " + std::to_string(Session::Current().ModalDepth()));
     });
   };
   c->OnShow = [&] {
     Later([&] {
-      trace.push_back("terminating at depth " + std::to_string(Session::Instance().ModalDepth()));
+      trace.push_back("terminating at depth " + std::to_string(Session::Current().ModalDepth()));
       App().Terminate();
       trace.push_back("Terminate returned");
     });
@@ -125,7 +125,7 @@ TEST_F(ModalTest, TerminateUnwindsNestedLoopsInOrderThenTheMainLoop) {
   EXPECT_EQ(trace, (Trace{"terminating at depth 3", "Terminate returned", "after C, depth 2",
                           "after B, depth 1", "after A, depth 0", "late ShowModal returned",
                           "Run returned 0"}));
-  for (Form* form : {a, b, c, late}) EXPECT_FALSE(form->Widget()->isVisible());
+  for (Form* form : {a, b, c, late}) EXPECT_FALSE(formkit::WidgetOf(*form)->isVisible());
 }
 
 TEST_F(ModalTest, ShowModalAfterTerminateReturnsAtOnce) {
@@ -135,7 +135,7 @@ TEST_F(ModalTest, ShowModalAfterTerminateReturnsAtOnce) {
   App().Terminate();
   EXPECT_EQ(dialog.ShowModal(), 0);
   EXPECT_FALSE(shown);
-  EXPECT_FALSE(dialog.Widget()->isVisible());
+  EXPECT_FALSE(formkit::WidgetOf(dialog)->isVisible());
 }
 
 TEST_F(ModalTest, TitleBarCloseEndsTheModalLoopOnly) {
@@ -145,12 +145,12 @@ TEST_F(ModalTest, TitleBarCloseEndsTheModalLoopOnly) {
   App().CreateForm(dialog);
   main->Show();
   bool closeAccepted = true;
-  dialog->OnShow = [&] { Later([&] { closeAccepted = dialog->Widget()->close(); }); };
+  dialog->OnShow = [&] { Later([&] { closeAccepted = formkit::WidgetOf(*dialog)->close(); }); };
   dialog->ShowModal();
   EXPECT_FALSE(closeAccepted) << "Qt's close event is ignored; Close() does the work";
-  EXPECT_FALSE(dialog->Widget()->isVisible());
+  EXPECT_FALSE(formkit::WidgetOf(*dialog)->isVisible());
   EXPECT_FALSE(App().Terminated());
-  EXPECT_TRUE(main->Widget()->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(*main)->isVisible());
 }
 
 // While a modal loop runs, the clicks and keys the window system sends go to its form alone,
@@ -166,7 +166,7 @@ TEST_F(ModalTest, OnlyTheModalFormTakesInput) {
   dialog->OnClick = [&] { ++dialogClicks; };
   dialog->OnKeyDown = [&](VirtualKey&, ShiftState) { ++dialogKeys; };
   main->Show();
-  QWindow* window = main->Widget()->window()->windowHandle();
+  QWindow* window = formkit::WidgetOf(*main)->window()->windowHandle();
   const Form* onTop = nullptr;
   dialog->OnShow = [&] {
     Later([&] {

@@ -34,7 +34,7 @@ TEST_F(PanelTest, ALeftClickFiresOnClickOnlyWhenEnabledAndReleasedInside) {
     int formClicks = 0;
     form.OnClick = [&] { ++formClicks; };
     form.Show();
-    QWindow* window = form.Widget()->window()->windowHandle();
+    QWindow* window = formkit::WidgetOf(form)->window()->windowHandle();
     QTest::mousePress(window, c.button, {}, QPoint(20, 20));
     QTest::mouseRelease(window, c.button, {}, c.release);
     EXPECT_EQ(clicks, c.expected) << "enabled " << c.enabled << " button " << c.button;
@@ -55,7 +55,7 @@ TEST_F(PanelTest, PointerComingAndGoingIsHeardOnlyWhileEnabled) {
     panel.OnMouseEnter = [&] { trace.push_back("enter"); };
     panel.OnMouseLeave = [&] { trace.push_back("leave"); };
     form.Show();
-    QWindow* window = form.Widget()->window()->windowHandle();
+    QWindow* window = formkit::WidgetOf(form)->window()->windowHandle();
     QTest::mouseMove(window, QPoint(10, 10));
     QTest::mouseMove(window, QPoint(70, 60));
     QTest::mouseMove(window, QPoint(75, 65));
@@ -77,7 +77,7 @@ TEST_F(PanelTest, DisabledUnderThePointerItGoesDarkAndLightsAgainAtTheNextMoveOn
   panel.OnMouseLeave = [&] { trace.push_back("leave"); };
   panel.OnClick = [&] { panel.SetEnabled(false); };
   form.Show();
-  QWindow* window = form.Widget()->window()->windowHandle();
+  QWindow* window = formkit::WidgetOf(form)->window()->windowHandle();
   QTest::mouseMove(window, QPoint(10, 10));
   QTest::mouseMove(window, QPoint(70, 60));
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(70, 60));
@@ -116,8 +116,8 @@ TEST_F(PanelTest, HidingTheWindowIsThePointerLeavingItsPanel) {
   form->Show();
   // However the pointer's arrival was reported, Qt's own bookkeeping of it or not.
   QEnterEvent enter(QPointF(20, 10), QPointF(70, 60), QPointF(70, 60));
-  QApplication::sendEvent(panel.Widget(), &enter);
-  QTest::mouseClick(panel.Widget(), Qt::LeftButton, {}, QPoint(20, 10));
+  QApplication::sendEvent(formkit::WidgetOf(panel), &enter);
+  QTest::mouseClick(formkit::WidgetOf(panel), Qt::LeftButton, {}, QPoint(20, 10));
   ASSERT_GE(trace.size(), 3u);
   EXPECT_EQ(trace[0], "enter");
   EXPECT_EQ(trace[1], "leave") << "the panel's window hid before the other window showed";
@@ -134,7 +134,7 @@ TEST_F(PanelTest, PaintsItsColourBevelAndCaption) {
   panel.SetBounds(0, 0, 120, 60);
   panel.SetColor(0xFFFFFF);
   panel.SetColor(0x0000FF);
-  const QImage plain = panel.Widget()->grab().toImage();
+  const QImage plain = formkit::WidgetOf(panel)->grab().toImage();
   EXPECT_EQ(plain.pixelColor(60, 30), QColor(255, 0, 0));
   EXPECT_EQ(plain.pixelColor(4, 4), QColor(255, 0, 0));
   EXPECT_NE(plain.pixelColor(0, 30), QColor(255, 0, 0)) << "the bevel";
@@ -143,7 +143,7 @@ TEST_F(PanelTest, PaintsItsColourBevelAndCaption) {
   panel.SetColor(0xFFFFFF);
   panel.SetCaption("WWW");
   auto darkest = [&] {
-    const QImage shot = panel.Widget()->grab().toImage();
+    const QImage shot = formkit::WidgetOf(panel)->grab().toImage();
     int value = 255;
     for (int y = 8; y < 52; ++y)
       for (int x = 8; x < 112; ++x) value = std::min(value, qGray(shot.pixel(x, y)));
@@ -167,13 +167,13 @@ TEST_F(PanelTest, ControlsTakeNoFocusAndKeepTheirPlace) {
   image.SetTop(12);
   image.SetWidth(13);
   image.SetHeight(14);
-  EXPECT_EQ(panel.Widget()->geometry(), QRect(5, 6, 70, 80));
-  EXPECT_EQ(image.Widget()->geometry(), QRect(11, 12, 13, 14));
+  EXPECT_EQ(formkit::WidgetOf(panel)->geometry(), QRect(5, 6, 70, 80));
+  EXPECT_EQ(formkit::WidgetOf(image)->geometry(), QRect(11, 12, 13, 14));
   EXPECT_EQ(QRect(image.Left(), image.Top(), image.Width(), image.Height()), QRect(11, 12, 13, 14));
-  EXPECT_EQ(panel.Widget()->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(image.Widget()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(formkit::WidgetOf(panel)->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(formkit::WidgetOf(image)->focusPolicy(), Qt::NoFocus);
   panel.SetCursor(Cursor::HandPoint);
-  EXPECT_EQ(panel.Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(formkit::WidgetOf(panel)->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(PanelTest, LabelsAreHiddenUnlessAskedAndControlsShowWithTheirForm) {
@@ -186,11 +186,11 @@ TEST_F(PanelTest, LabelsAreHiddenUnlessAskedAndControlsShowWithTheirForm) {
   EXPECT_TRUE(panel.Visible()) << "visible with its form, though the form is not shown yet";
   EXPECT_EQ(hidden.Caption(), "kept");
   form.Show();
-  EXPECT_FALSE(hidden.Widget()->isVisible());
-  EXPECT_TRUE(shown.Widget()->isVisible());
-  EXPECT_TRUE(panel.Widget()->isVisible());
+  EXPECT_FALSE(formkit::WidgetOf(hidden)->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(shown)->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(panel)->isVisible());
   Panel late(form);  // made on a form already on screen
-  EXPECT_TRUE(late.Widget()->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(late)->isVisible());
   hidden.SetCaption("changed");
   EXPECT_EQ(hidden.Caption(), "changed");
   panel.SetVisible(false);
@@ -201,9 +201,9 @@ TEST_F(PanelTest, AControlAndItsFormMayGoInEitherOrder) {
   auto form = std::make_unique<Form>();
   auto panel = std::make_unique<Panel>(*form, "first");
   auto image = std::make_unique<Image>(*form);
-  const int children = form->Widget()->findChildren<QWidget*>().size();
+  const int children = formkit::WidgetOf(*form)->findChildren<QWidget*>().size();
   panel.reset();
-  EXPECT_EQ(form->Widget()->findChildren<QWidget*>().size(), children - 1);
+  EXPECT_EQ(formkit::WidgetOf(*form)->findChildren<QWidget*>().size(), children - 1);
   form.reset();  // takes the image's widget with it
   image.reset();  // and the image must not delete it again
   SUCCEED();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "formkit/windows/shared_window.h"
+#include "formkit/qt/shared_window.h"
 #include "window_test.h"
 
 namespace formkit::test {
@@ -46,7 +46,7 @@ TEST_F(SharedWindowTest, ChainOfModalScreensStaysInOneWindowThatNeverHides) {
     seen += shared.Current() ? shared.windowTitle().toStdString() : "nothing";
     seen += shared.isVisible() ? ", shown" : ", hidden";
     for (Form* form : forms) {
-      if (form->Widget()->window() != &shared) seen += ", a window of its own";
+      if (formkit::WidgetOf(*form)->window() != &shared) seen += ", a window of its own";
     }
     if (shared.Current() && shared.focusWidget() != shared.Current())
       seen += ", focus elsewhere";
@@ -98,7 +98,7 @@ TEST_F(SharedWindowTest, TitleIsTheTopFormsCaptionAtOnce) {
   EXPECT_EQ(shared.windowTitle(), "27");
   top.Hide();
   EXPECT_EQ(shared.windowTitle(), "hidden change");
-  EXPECT_EQ(shared.Current(), below.Widget());
+  EXPECT_EQ(shared.Current(), formkit::WidgetOf(below));
 }
 
 TEST_F(SharedWindowTest, KeysCloseButtonAndClicksReachTheTopFormOnly) {
@@ -123,9 +123,9 @@ TEST_F(SharedWindowTest, KeysCloseButtonAndClicksReachTheTopFormOnly) {
   top.ShowModal();
   EXPECT_FALSE(closeAccepted) << "Qt must never close the shared window itself";
   EXPECT_EQ(seen, (std::vector<std::string>{"top key 84", "top click"}));
-  EXPECT_FALSE(top.Widget()->isVisible());
-  EXPECT_TRUE(below.Widget()->isVisible()) << "the close button closed only the form on top";
-  EXPECT_EQ(SharedWindow::Instance().Current(), below.Widget());
+  EXPECT_FALSE(formkit::WidgetOf(top)->isVisible());
+  EXPECT_TRUE(formkit::WidgetOf(below)->isVisible()) << "the close button closed only the form on top";
+  EXPECT_EQ(SharedWindow::Instance().Current(), formkit::WidgetOf(below));
 }
 
 TEST_F(SharedWindowTest, WindowGoesOnlyWhenNoFormIsLeftShowing) {

@@ -22,8 +22,8 @@ QAccessibleInterface* Accessible(QWidget* widget) {
   EXPECT_NE(iface, nullptr);
   return iface;
 }
-QAccessibleInterface* Accessible(const formkit::Control& control) { return Accessible(control.Widget()); }
-QAccessibleInterface* Accessible(formkit::Form* form) { return Accessible(form->Widget()); }
+QAccessibleInterface* Accessible(const formkit::Control& control) { return Accessible(formkit::WidgetOf(control)); }
+QAccessibleInterface* Accessible(formkit::Form* form) { return Accessible(formkit::WidgetOf(*form)); }
 QString Name(QAccessibleInterface* iface) { return iface->text(QAccessible::Name); }
 QString Description(QAccessibleInterface* iface) { return iface->text(QAccessible::Description); }
 std::string Text(QAccessibleInterface* iface) {
@@ -160,7 +160,7 @@ TEST_F(AccessibilityTest, MenuPanelsArePushButtonsNamedByTheirCaptionsThatCanBeP
     QAccessibleInterface* button = Accessible(*p.panel);
     EXPECT_EQ(button->role(), QAccessible::Button);
     EXPECT_EQ(Name(button), p.name);
-    EXPECT_EQ(button->parent()->object(), p.form->Widget());
+    EXPECT_EQ(button->parent()->object(), formkit::WidgetOf(*p.form));
     EXPECT_EQ(button->state().disabled, p.panel == &formWelcome->pan02) << "only Clear starts disabled";
     ASSERT_NE(button->actionInterface(), nullptr);
     EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
@@ -295,7 +295,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
       // with the window.
       EXPECT_EQ(riddle->role(), QAccessible::Paragraph);
       EXPECT_TRUE(riddle->state().focusable && riddle->state().readOnly);
-      EXPECT_TRUE(formMain->Widget()->hasFocus());
+      EXPECT_TRUE(formkit::WidgetOf(*formMain)->hasFocus());
       EXPECT_EQ(riddle->textInterface()->cursorPosition(), 0);
       EXPECT_EQ(Text(riddle), formkit::Image::JoinLines(lines));
       // Counted in characters: one per Braille cell, not per UTF-8 byte.
@@ -326,7 +326,7 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
                 "Map. Any key but Escape or a modifier opens the next square's riddle; Escape goes back to "
                 "the briefing.");
       if (level < RiddleCount - 1) ScriptedPlayer::Key(FormMap, Qt::Key_Space);
-      else ScriptedPlayer::Click(FormMap->imgMap.Widget(), {50, 50});
+      else ScriptedPlayer::Click(formkit::WidgetOf(FormMap->imgMap), {50, 50});
     }));
   }
   player.Then("finale", [] {

@@ -19,7 +19,7 @@ using PanelMember = formkit::Panel TFormMess::*;
 
 class BriefingTest : public GameTest {
  public:
-  static const QImage& TextPicture() { return FormMess->imgMess.Canvas().Bitmap(); }
+  static const QImage& TextPicture() { return formkit::KitTesting::Bitmap(FormMess->imgMess); }
   // The height of one line of the text area.
   static int LineHeight() { return FormMess->imgMess.Canvas().TextHeight("Restore main power"); }
   // Line k's band inside the frame: from y = 24 + k * h, one line high.
@@ -69,7 +69,7 @@ void AskForNextTip(Ask ask) {
   switch (ask) {
     case Ask::T: ScriptedPlayer::Key(FormMess, Qt::Key_T); break;
     case Ask::ShiftT: ScriptedPlayer::Key(FormMess, Qt::Key_T, Qt::ShiftModifier); break;
-    case Ask::Click: ScriptedPlayer::Click(FormMess->pan02.Widget(), {20, 20}); break;
+    case Ask::Click: ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan02), {20, 20}); break;
   }
 }
 
@@ -299,7 +299,7 @@ TEST_F(BriefingTest, OtherKeysAndAClickOnTheTextAreaChangeNothing) {
         EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMess)) << c.name;
       }
       for (QPoint at : {QPoint(300, 100), QPoint(5, 5), QPoint(600, 230)}) {
-        ScriptedPlayer::Click(FormMess->imgMess.Widget(), at);
+        ScriptedPlayer::Click(formkit::WidgetOf(FormMess->imgMess), at);
         EXPECT_EQ(TipNumber, tip) << at.x() << "," << at.y();
         EXPECT_EQ(TextPicture(), before) << at.x() << "," << at.y();
         EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMess));

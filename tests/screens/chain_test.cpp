@@ -23,7 +23,7 @@ TEST_F(GameTest, StartUpShowsOnlyTheWelcomeWindowWithEverythingBehindItReady) {
       EXPECT_EQ(form->Height(), 480);
     }
     EXPECT_EQ(QCoreApplication::applicationName(), "Ormel2024");
-    EXPECT_EQ(formWelcome->Widget()->windowTitle(), "Dark Ormel");
+    EXPECT_EQ(formkit::WidgetOf(*formWelcome)->windowTitle(), "Dark Ormel");
     ScriptedPlayer::Key(formWelcome, Qt::Key_Escape);
   });
   PlayToTheEnd();
@@ -51,7 +51,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
   }
   player.On(FormMap, "map all cleared", [] {
     EXPECT_TRUE(MapBoard().AtFinale());
-    ScriptedPlayer::Click(FormMap->imgMap.Widget(), {300, 200});
+    ScriptedPlayer::Click(formkit::WidgetOf(FormMap->imgMap), {300, 200});
   });
   player.On(formMain, "finale", [&levelsShown] {
     levelsShown.push_back(PuzzleLevel);
@@ -61,7 +61,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
   EXPECT_EQ(levelsShown, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
   // The stack unwound through every waiting step: the welcome screen enabled Clear again.
   EXPECT_TRUE(formWelcome->pan02.Enabled());
-  EXPECT_EQ(formkit::Session::Instance().ModalDepth(), 0);
+  EXPECT_EQ(formkit::Session::Current().ModalDepth(), 0);
 }
 
 TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
@@ -78,27 +78,27 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
   });
   player.On(formMain, "escape", [] {
     // A click on a riddle does nothing: the window stays.
-    ScriptedPlayer::Click(formMain->imgMain.Widget(), {50, 50});
-    ScriptedPlayer::Click(formMain->Widget(), {3, 3});
-    EXPECT_TRUE(formMain->Widget()->isVisible());
+    ScriptedPlayer::Click(formkit::WidgetOf(formMain->imgMain), {50, 50});
+    ScriptedPlayer::Click(formkit::WidgetOf(*formMain), {3, 3});
+    EXPECT_TRUE(formkit::WidgetOf(*formMain)->isVisible());
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
   player.On(FormMap, "map after escape", [] {
     EXPECT_EQ(MapBoard().CursorLevel(), 0);
-    ScriptedPlayer::Click(FormMap->Widget(), {3, 3});  // the margin opens nothing
+    ScriptedPlayer::Click(formkit::WidgetOf(*FormMap), {3, 3});  // the margin opens nothing
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMap));
-    ScriptedPlayer::Click(FormMap->imgMap.Widget(), {10, 10});
+    ScriptedPlayer::Click(formkit::WidgetOf(FormMap->imgMap), {10, 10});
   });
-  player.On(formMain, "title-bar close", [] { formMain->Widget()->close(); });
+  player.On(formMain, "title-bar close", [] { formkit::WidgetOf(*formMain)->close(); });
   player.On(FormMap, "map after close", [] {
     EXPECT_EQ(MapBoard().CursorLevel(), 0);
     EXPECT_EQ(MapBoard().Square(0, 0), Open);
-    FormMap->Widget()->close();
+    formkit::WidgetOf(*FormMap)->close();
   });
   player.On(FormMess, "briefing after closing the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
   player.On(formWelcome, "welcome again", [] {
     EXPECT_TRUE(formWelcome->pan02.Enabled());
-    formWelcome->Widget()->close();  // closing the main window ends the game
+    formkit::WidgetOf(*formWelcome)->close();  // closing the main window ends the game
   });
   PlayToTheEnd();
 }
@@ -112,8 +112,8 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Return); });
   player.On(formMain, "finale closed", [] {
     EXPECT_EQ(PuzzleLevel, FinaleLevel);
-    EXPECT_EQ(formMain->Widget()->cursor().shape(), Qt::PointingHandCursor);
-    formMain->Widget()->close();
+    EXPECT_EQ(formkit::WidgetOf(*formMain)->cursor().shape(), Qt::PointingHandCursor);
+    formkit::WidgetOf(*formMain)->close();
   });
   player.On(FormMap, "map after the finale", [] {
     EXPECT_TRUE(MapBoard().AtFinale());
@@ -121,7 +121,7 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
   });
   player.On(formMain, "finale clicked", [] {
     EXPECT_EQ(PuzzleLevel, FinaleLevel);
-    ScriptedPlayer::Click(formMain->imgMain.Widget(), {100, 100});
+    ScriptedPlayer::Click(formkit::WidgetOf(formMain->imgMain), {100, 100});
   });
   PlayToTheEnd();
 }
@@ -154,7 +154,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
       ScriptedPlayer::Key(FormMap, Qt::Key_Space);
     });
     player.On(formMain, row.name, [level, &row] {
-      QWidget* riddle = formMain->Widget();
+      QWidget* riddle = formkit::WidgetOf(*formMain);
       QTest::sendKeyEvent(QTest::Press, riddle, row.modifier, QString(), row.held);
       if (!row.held) QTest::sendKeyEvent(QTest::Release, riddle, row.modifier, QString(), {});
       EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formMain)) << row.name << " alone closed the riddle";
@@ -174,14 +174,14 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
 }
 
 TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
-  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Click(formWelcome->pan01.Widget(), {20, 20}); });
+  player.On(formWelcome, "welcome", [] { ScriptedPlayer::Click(formkit::WidgetOf(formWelcome->pan01), {20, 20}); });
   player.On(FormMess, "briefing", [] {
     ScriptedPlayer::Key(FormMess, Qt::Key_T);
-    ScriptedPlayer::Click(FormMess->pan02.Widget(), {20, 20});
+    ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan02), {20, 20});
     ScriptedPlayer::Key(FormMess, Qt::Key_T, Qt::ShiftModifier);
     EXPECT_EQ(TipNumber, 3);
     ScriptedPlayer::Key(FormMess, Qt::Key_C);  // does nothing here
-    ScriptedPlayer::Click(FormMess->pan01.Widget(), {20, 20});
+    ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan01), {20, 20});
   });
   player.On(FormMap, "map", [] { ScriptedPlayer::Key(FormMap, Qt::Key_Space); });
   player.On(formMain, "level 0", [] { ScriptedPlayer::Key(formMain, Qt::Key_A); });
@@ -194,7 +194,7 @@ TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
     EXPECT_EQ(MapBoard().CursorLevel(), 1);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
-  player.On(FormMess, "briefing closes", [] { ScriptedPlayer::Click(FormMess->pan03.Widget(), {20, 20}); });
+  player.On(FormMess, "briefing closes", [] { ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan03), {20, 20}); });
   player.On(formWelcome, "clear", [] {
     EXPECT_EQ(formWelcome->Caption(), "Dark Ormel") << "a click is not a key: the caption stays";
     EXPECT_TRUE(formWelcome->pan02.Enabled());
@@ -215,6 +215,6 @@ TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
   player.On(FormMess, "briefing", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
-  player.On(formWelcome, "exit", [] { ScriptedPlayer::Click(formWelcome->pan03.Widget(), {20, 20}); });
+  player.On(formWelcome, "exit", [] { ScriptedPlayer::Click(formkit::WidgetOf(formWelcome->pan03), {20, 20}); });
   PlayToTheEnd();
 }

@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/start_up.h"
-#include "formkit/testing.h"
 #include "formkit/formkit.h"
+#include "formkit/qt/qt_bridge.h"
+#include "formkit/qt/qt_platform.h"
+#include "formkit/testing.h"
 #include "screens/map/form_map.h"
 #include "screens/shared/palette.h"
 #include "screens/welcome/form_welcome.h"
@@ -55,7 +58,7 @@ const Row* RowHere() {
 
 QImage DevicePicture(formkit::Form* form) {
   form->Show();
-  QImage picture = form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage picture = formkit::WidgetOf(*form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   picture.setDevicePixelRatio(1);
   form->Hide();
   return picture;
@@ -86,7 +89,8 @@ class DensityTest : public ::testing::Test {
  public:
   void SetUp() override {
     // The density is the display's, as in the program: no override.
-    formkit::KitTesting::SetPixelsPerInch(0);
+    platform_ = std::make_unique<formkit::QtPlatform>();
+    application_ = std::make_unique<formkit::Application>(*platform_);
     StartUp();
     const Row* row = RowHere();
     if (!row) FAIL() << "no row of expected sizes for QT_SCALE_FACTOR=" << ScaleHere().toStdString();
@@ -99,6 +103,9 @@ class DensityTest : public ::testing::Test {
     ASSERT_TRUE(player.Finished()) << player.Failure() << " " << player.NextStep();
   }
   Row e{};
+  // The game's program, as the entry makes it.
+  std::unique_ptr<formkit::QtPlatform> platform_;
+  std::unique_ptr<formkit::Application> application_;
   ScriptedPlayer player;
 };
 
@@ -132,7 +139,7 @@ TEST_F(DensityTest, MapIsTheDesignEnlargedWithEvenGridAndOneLineWidth) {
 }
 
 TEST_F(DensityTest, BadgeBarsStandEvenlyAtTheirOwnDensity) {
-  const QImage badge = formWelcome->imgBadge.Canvas().Bitmap();
+  const QImage badge = formkit::KitTesting::Bitmap(formWelcome->imgBadge);
   EXPECT_EQ(badge.devicePixelRatio(), e.factor);
   const int side = formWelcome->imgBadge.Height();
   const int y = int(std::lround(side * 0.5)) * e.factor;
@@ -150,7 +157,8 @@ TEST_F(DensityTest, BadgeBarsStandEvenlyAtTheirOwnDensity) {
 
 // Formkit: a picture never hides a panel made before it; pictures lie under the panels.
 TEST(DensityStacking, APanelLiesOverAPictureThatReachesIntoIt) {
-  formkit::KitTesting::ResetApplication();
+  formkit::QtPlatform platform;
+  formkit::Application application(platform);
   formkit::Form form;
   formkit::Panel panel(form, "");
   panel.SetBounds(0, 40, 100, 40);
@@ -160,7 +168,7 @@ TEST(DensityStacking, APanelLiesOverAPictureThatReachesIntoIt) {
   picture.Canvas().Brush().SetColor(0x0000FF);
   picture.Canvas().FillRect(0, 0, 100, 60);
   form.Show();
-  const QImage window = form.Widget()->grab().toImage();
+  const QImage window = formkit::WidgetOf(form)->grab().toImage();
   const int factor = formkit::CurrentDensity().pictureFactor;  // device pixels per layout pixel
   EXPECT_EQ(window.pixel(50 * factor, 55 * factor) | 0xFF000000, qRgb(0, 255, 0));
   EXPECT_EQ(window.pixel(50 * factor, 20 * factor) | 0xFF000000, qRgb(255, 0, 0));

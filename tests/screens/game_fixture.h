@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <memory>
 
 #include "app/start_up.h"
 #include "formkit/formkit.h"
+#include "formkit/qt/qt_platform.h"
 #include "formkit/testing.h"
 #include "screens/briefing/form_mess.h"
 #include "screens/map/form_map.h"
@@ -24,6 +26,8 @@ class GameTest : public ::testing::Test {
     static bool started = false;
     ASSERT_FALSE(started) << "run one window test per process, e.g. with --gtest_filter";
     started = true;
+    platform_ = std::make_unique<formkit::QtPlatform>();
+    application_ = std::make_unique<formkit::Application>(*platform_);
     formkit::KitTesting::SetPixelsPerInch(96);
     StartUp();
   }
@@ -41,7 +45,7 @@ class GameTest : public ::testing::Test {
   }
   // The window as it shows on screen, controls included, in logical pixels.
   static QImage WindowPicture(formkit::Form* form) {
-    return form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return formkit::WidgetOf(*form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
   // A step that shows the puzzle window over the welcome window with a level label of the
@@ -92,4 +96,10 @@ class GameTest : public ::testing::Test {
   }
 
   ScriptedPlayer player;
+
+ private:
+  // The game's program, as the entry makes it; kept to the end of the process, as the game's
+  // windows are (the screens hold them in globals).
+  std::unique_ptr<formkit::QtPlatform> platform_;
+  std::unique_ptr<formkit::Application> application_;
 };

@@ -11,8 +11,8 @@
 #include "screens/shared/palette.h"
 
 namespace {
-const QImage& MapPicture() { return FormMap->imgMap.Canvas().Bitmap(); }
-const QImage& PuzzlePicture() { return formMain->imgMain.Canvas().Bitmap(); }
+const QImage& MapPicture() { return formkit::KitTesting::Bitmap(FormMap->imgMap); }
+const QImage& PuzzlePicture() { return formkit::KitTesting::Bitmap(formMain->imgMain); }
 
 // Counts the pixels of a region (logical coordinates, right/bottom exclusive) that pass.
 template <class Test>
@@ -278,8 +278,8 @@ TEST_F(GameTest, LevelsWithoutARiddleShowTheFallbackOrNothingAndNoKeySolvesThem)
       } else {
         EXPECT_EQ(lit, 0) << c.label;
       }
-      ScriptedPlayer::Click(formMain->imgMain.Widget(), {30, 30});
-      EXPECT_TRUE(formMain->Widget()->isVisible());
+      ScriptedPlayer::Click(formkit::WidgetOf(formMain->imgMain), {30, 30});
+      EXPECT_TRUE(formkit::WidgetOf(*formMain)->isVisible());
       ScriptedPlayer::Key(formMain, Qt::Key_A);
     });
     player.On(formWelcome, std::string("judged ") + c.label, [c] {
@@ -308,8 +308,8 @@ TEST_F(GameTest, FinaleIsSevenColouredLinesOnWhite) {
         }
       }
     }
-    EXPECT_EQ(formMain->imgMain.Widget()->cursor().shape(), Qt::PointingHandCursor);
-    ScriptedPlayer::Click(formMain->Widget(), {4, 4});  // a click on the margin ends the game
+    EXPECT_EQ(formkit::WidgetOf(formMain->imgMain)->cursor().shape(), Qt::PointingHandCursor);
+    ScriptedPlayer::Click(formkit::WidgetOf(*formMain), {4, 4});  // a click on the margin ends the game
   });
   PlayToTheEnd();
   EXPECT_TRUE(formkit::Application::Instance().Terminated());

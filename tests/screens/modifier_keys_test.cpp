@@ -61,13 +61,13 @@ const std::vector<Chord> kDesktopChords = {
 
 // The modifier pressed and let go on its own, as two events of the form's window.
 void Alone(formkit::Form* form, const Modifier& m) {
-  QWidget* widget = form->Widget();
+  QWidget* widget = formkit::WidgetOf(*form);
   QTest::sendKeyEvent(QTest::Press, widget, m.key, QString(), m.held);
   QTest::sendKeyEvent(QTest::Release, widget, m.key, QString(), Qt::NoModifier);
 }
 
 void Play(formkit::Form* form, const Chord& chord) {
-  QWidget* widget = form->Widget();
+  QWidget* widget = formkit::WidgetOf(*form);
   Qt::KeyboardModifiers held;
   for (const Modifier& m : chord.held) QTest::sendKeyEvent(QTest::Press, widget, m.key, QString(), held |= m.held);
   QTest::keyClick(widget, chord.key, held);
@@ -78,7 +78,7 @@ void Play(formkit::Form* form, const Chord& chord) {
 // Keys typed ahead: posted to the game's window all at once, each pressed and let go, as the
 // window system hands over keys the game has not read yet.
 void Post(formkit::Form* form, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-  QWidget* window = form->Widget()->window();
+  QWidget* window = formkit::WidgetOf(*form)->window();
   QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
   QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
@@ -162,11 +162,11 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
 TEST_F(ModifierKeysTest, AltF4OnTheMapGoesBackToTheBriefing) {
   WalkToTheMap();
   player.On(FormMap, "Alt, then the close request", [] {
-    QTest::sendKeyEvent(QTest::Press, FormMap->Widget(), Qt::Key_Alt, QString(), Qt::AltModifier);
-    FormMap->Widget()->close();
+    QTest::sendKeyEvent(QTest::Press, formkit::WidgetOf(*FormMap), Qt::Key_Alt, QString(), Qt::AltModifier);
+    formkit::WidgetOf(*FormMap)->close();
   });
   player.On(FormMess, "briefing", [] {
-    QTest::sendKeyEvent(QTest::Release, FormMess->Widget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, formkit::WidgetOf(*FormMess), Qt::Key_Alt, QString(), Qt::NoModifier);
     EXPECT_EQ(MapBoard().CursorLevel(), 0);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
@@ -225,11 +225,11 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheFinaleEndsNothing) {
       EXPECT_FALSE(formkit::Application::Instance().Terminated()) << chord.name << " ended the game";
       EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formMain)) << chord.name << " closed the finale";
     }
-    QTest::sendKeyEvent(QTest::Press, formMain->Widget(), Qt::Key_Alt, QString(), Qt::AltModifier);
-    formMain->Widget()->close();
+    QTest::sendKeyEvent(QTest::Press, formkit::WidgetOf(*formMain), Qt::Key_Alt, QString(), Qt::AltModifier);
+    formkit::WidgetOf(*formMain)->close();
   });
   player.On(FormMap, "map after Alt+F4", [] {
-    QTest::sendKeyEvent(QTest::Release, FormMap->Widget(), Qt::Key_Alt, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, formkit::WidgetOf(*FormMap), Qt::Key_Alt, QString(), Qt::NoModifier);
     EXPECT_TRUE(MapBoard().AtFinale());
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
@@ -247,7 +247,7 @@ TEST_F(ModifierKeysTest, ModifiersTypedAheadOnTheFinaleEndNothing) {
     Post(FormMap, Qt::Key_Space, Qt::NoModifier, " ");
     for (const Modifier& m : kModifiers) PostAlone(FormMap, m);
     PostAlone(FormMap, {"Caps Lock again", Qt::Key_CapsLock, {}});
-    QWidget* window = FormMap->Widget()->window();
+    QWidget* window = formkit::WidgetOf(*FormMap)->window();
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier));
     Post(FormMap, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier));

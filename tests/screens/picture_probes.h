@@ -42,11 +42,11 @@ Found Find(const QImage& picture, QRect region, Test test) {
 
 // Showing and mapped: only then can the pointer come onto the window.
 inline bool OnScreen(formkit::Form* form) {
-  return ScriptedPlayer::OnlyVisible(form) && form->Widget()->window()->windowHandle()->isExposed();
+  return ScriptedPlayer::OnlyVisible(form) && formkit::WidgetOf(*form)->window()->windowHandle()->isExposed();
 }
 // The pointer comes onto a window at a point, through the window system's mouse-move path,
 // so Qt itself works out which widget it entered and which it left.
-inline void PointerTo(formkit::Form* form, QPoint at) { QTest::mouseMove(form->Widget()->window()->windowHandle(), at); }
+inline void PointerTo(formkit::Form* form, QPoint at) { QTest::mouseMove(formkit::WidgetOf(*form)->window()->windowHandle(), at); }
 inline QPoint InsidePanel(const formkit::Panel& panel) { return {panel.Left() + 40, panel.Top() + 10}; }
 // A spot of the panel's own colour: inside its raised bevel, away from the caption.
 inline QPoint PanelFill(const formkit::Panel& panel) { return {panel.Left() + 6, panel.Top() + 6}; }

@@ -54,12 +54,12 @@ class ScriptedPlayer {
 
   static bool OnlyVisible(formkit::Form* form) {
     for (const auto& other : formkit::KitTesting::Forms())
-      if (other->Widget()->isVisible() != (other.get() == form)) return false;
+      if (formkit::WidgetOf(*other)->isVisible() != (other.get() == form)) return false;
     return true;
   }
   static int VisibleCount() {
     int count = 0;
-    for (const auto& form : formkit::KitTesting::Forms()) count += form->Widget()->isVisible();
+    for (const auto& form : formkit::KitTesting::Forms()) count += formkit::WidgetOf(*form)->isVisible();
     return count;
   }
 
@@ -70,7 +70,7 @@ class ScriptedPlayer {
         {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
         {Qt::AltModifier, Qt::Key_Alt}, {Qt::MetaModifier, Qt::Key_Meta},
         {Qt::GroupSwitchModifier, Qt::Key_AltGr}};
-    QWidget* widget = form->Widget();
+    QWidget* widget = formkit::WidgetOf(*form);
     Qt::KeyboardModifiers held;
     for (const auto& m : kModifierKeys)
       if (modifiers.testFlag(m.modifier))

@@ -11,8 +11,8 @@ class SharpnessTest : public GameTest {};
 
 TEST_F(SharpnessTest, MapPictureHasTwiceThePixelsAndOnlyCleanColours) {
   // The map was drawn at start-up, before its window was ever shown.
-  ASSERT_FALSE(FormMap->Widget()->isVisible());
-  const QImage& map = FormMap->imgMap.Canvas().Bitmap();
+  ASSERT_FALSE(formkit::WidgetOf(*FormMap)->isVisible());
+  const QImage& map = formkit::KitTesting::Bitmap(FormMap->imgMap);
   EXPECT_EQ(FormMap->Width(), 640);
   EXPECT_EQ(map.width(), 2 * 616);
   EXPECT_EQ(map.height(), 2 * 456);

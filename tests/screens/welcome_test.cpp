@@ -18,8 +18,8 @@ using PanelMember = formkit::Panel TformWelcome::*;
 
 class WelcomeTest : public GameTest {
  public:
-  static const QImage& TitlePicture() { return formWelcome->imgMess.Canvas().Bitmap(); }
-  static const QImage& BadgePicture() { return formWelcome->imgBadge.Canvas().Bitmap(); }
+  static const QImage& TitlePicture() { return formkit::KitTesting::Bitmap(formWelcome->imgMess); }
+  static const QImage& BadgePicture() { return formkit::KitTesting::Bitmap(formWelcome->imgBadge); }
 };
 
 
@@ -48,7 +48,7 @@ TEST_F(WelcomeTest, WindowIsAquaWithWhitePanelsInTheirRectangles) {
     for (const auto& c : panels)
       ExpectPanelAtRestExactlyAt(window, formWelcome->*c.panel, QRect(12, c.top, 616, 105), aqua);
     // Black captions; Clear, disabled at start, greyed in the window's disabled text colour.
-    const QColor grey = formWelcome->Widget()->palette().color(QPalette::Disabled, QPalette::WindowText);
+    const QColor grey = formkit::WidgetOf(*formWelcome)->palette().color(QPalette::Disabled, QPalette::WindowText);
     EXPECT_TRUE(grey != Qt::black && qGray(grey.rgb()) > 60) << "a disabled caption reads greyed";
     ExpectCaptionDrawn(window, formWelcome->pan01, "Continue (Enter)", Qt::black);
     ExpectCaptionDrawn(window, formWelcome->pan02, "Clear (C)", grey);
@@ -226,7 +226,7 @@ TEST_F(WelcomeTest, EnterShows13ThenOpensTheBriefingAndThe13IsStillThereOnReturn
   });
   player.On(formWelcome, "back", [] {
     EXPECT_EQ(formWelcome->Caption(), "13");
-    EXPECT_EQ(formWelcome->Widget()->windowTitle(), "13");
+    EXPECT_EQ(formkit::WidgetOf(*formWelcome)->windowTitle(), "13");
     ScriptedPlayer::Key(formWelcome, Qt::Key_Enter);  // the keypad's Enter is Enter too
   });
   player.On(FormMess, "briefing again", [] {
@@ -256,7 +256,7 @@ TEST_F(WelcomeTest, CWithAnyModifierRequestsAFreshBoardAndDisablesClearEvenWhenA
     player.On(formWelcome, std::string("continue before ") + r.name, [r] {
       // Continue by key and by its panel alike.
       if (r.byClick) {
-        ScriptedPlayer::Click(formWelcome->pan01.Widget(), {20, 20});
+        ScriptedPlayer::Click(formkit::WidgetOf(formWelcome->pan01), {20, 20});
       } else {
         ScriptedPlayer::Key(formWelcome, Qt::Key_Return);
       }
@@ -284,18 +284,18 @@ TEST_F(WelcomeTest, ClickOnDisabledClearDoesNothingAndOnEnabledClearClears) {
   player.On(formWelcome, "disabled", [] {
     ASSERT_FALSE(formWelcome->pan02.Enabled());
     ASSERT_FALSE(BoardResetPending);
-    ScriptedPlayer::Click(formWelcome->pan02.Widget(), {20, 20});
+    ScriptedPlayer::Click(formkit::WidgetOf(formWelcome->pan02), {20, 20});
     EXPECT_FALSE(BoardResetPending);
     EXPECT_FALSE(formWelcome->pan02.Enabled());
     EXPECT_EQ(formWelcome->Caption(), "Dark Ormel");
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(formWelcome));
     ScriptedPlayer::Key(formWelcome, Qt::Key_Return);
   });
-  player.On(FormMess, "briefing", [] { ScriptedPlayer::Click(FormMess->pan03.Widget(), {20, 20}); });
+  player.On(FormMess, "briefing", [] { ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan03), {20, 20}); });
   player.On(formWelcome, "enabled", [] {
     ASSERT_TRUE(formWelcome->pan02.Enabled());
     ASSERT_FALSE(BoardResetPending);
-    ScriptedPlayer::Click(formWelcome->pan02.Widget(), {20, 20});
+    ScriptedPlayer::Click(formkit::WidgetOf(formWelcome->pan02), {20, 20});
     EXPECT_TRUE(BoardResetPending);
     EXPECT_FALSE(formWelcome->pan02.Enabled());
     EXPECT_EQ(formWelcome->Caption(), "13") << "a click is no key";

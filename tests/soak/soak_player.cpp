@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "formkit/input/key_queue.h"
+#include "formkit/qt/qt_platform.h"
+#include "formkit/windows/session.h"
 #include "formkit/testing.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
@@ -40,7 +41,7 @@ std::string ControlName(const QWidget* widget) {
       {&formMain->lblOutput, "lblOutput"},  {&formMain->lblLevel, "lblLevel"},
   };
   for (const Named& named : controls)
-    if (named.control->Widget() == widget) return named.name;
+    if (formkit::WidgetOf(*named.control) == widget) return named.name;
   return "an unnamed child widget";
 }
 
@@ -83,6 +84,8 @@ SoakPlayer::SoakPlayer(Settings settings) : settings_(std::move(settings)), rng_
 
 int SoakPlayer::Play() {
   // As the window tests start the game: the real start-up at 96 pixels per inch.
+  formkit::QtPlatform platform;
+  formkit::Application application(platform);
   formkit::KitTesting::SetPixelsPerInch(96);
   StartUp();
   expectedCaption_ = "Dark Ormel";
@@ -109,12 +112,12 @@ void SoakPlayer::Tick() {
   // After keys typed ahead, the tick may come inside the last turn of a modal loop that one of
   // them closed, before the screen below is back, or while keys still wait for it: the next
   // event comes once a screen shows and every key has reached one.
-  const bool keysWaiting = formkit::KeyQueue::Instance().Waiting();
+  const bool keysWaiting = formkit::Session::Current().Keys().Waiting();
   bool between = keysWaiting;
   if (!between) {
     between = true;
     for (const auto& form : formkit::KitTesting::Forms())
-      if (form->Widget()->isVisible()) between = false;
+      if (formkit::WidgetOf(*form)->isVisible()) between = false;
   }
   if (between && ++ticksWaited_ <= 1000) {
     ArmNextTick();
@@ -131,7 +134,7 @@ void SoakPlayer::Tick() {
   }
   formkit::Form* showing = nullptr;
   for (const auto& form : formkit::KitTesting::Forms())
-    if (form->Widget()->isVisible()) showing = form.get();
+    if (formkit::WidgetOf(*form)->isVisible()) showing = form.get();
   // Every event is checked at the next tick: by then the game has handled it completely,
   // including the end of a modal loop it closed (that loop returns before the next tick).
   if (settings_.style == Style::Straight) SendStraight(showing);
@@ -152,7 +155,7 @@ void SoakPlayer::PressKey(formkit::Form* form, Qt::Key key, std::uint16_t code, 
   if (form == formWelcome) expectedCaption_ = std::to_string(code);
   // Armed before the key: it may open a modal window and return only when that closes.
   ArmNextTick();
-  QWidget* widget = form->Widget();
+  QWidget* widget = formkit::WidgetOf(*form);
   // The text a US keyboard types with the key (QTest's own table stops at the media keys).
   QString keyText;
   if (key >= 0x20 && key <= 0x7E) {
@@ -182,7 +185,7 @@ void SoakPlayer::TypeAhead(formkit::Form* form) {
     const QString keyText = qtKey >= 0x20 && qtKey <= 0x7E ? QString(QChar(qtKey)).toLower() : QString();
     text += " " + std::to_string(code);
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-      QCoreApplication::postEvent(form->Widget(), new QKeyEvent(type, qtKey, Qt::NoModifier, keyText));
+      QCoreApplication::postEvent(formkit::WidgetOf(*form), new QKeyEvent(type, qtKey, Qt::NoModifier, keyText));
   }
   Note(text);
   // Which of them the welcome screen hears is known only once they are handled.
@@ -194,7 +197,7 @@ void SoakPlayer::TypeAhead(formkit::Form* form) {
 
 void SoakPlayer::Click(formkit::Form* form, QPoint at) {
   ++step_;
-  QWidget* window = form->Widget();
+  QWidget* window = formkit::WidgetOf(*form);
   QWidget* target = window->childAt(at);
   if (target) {
     Note("click at " + PointText(at) + " on " + WindowName(form) + " " + ControlName(target));
@@ -212,7 +215,7 @@ void SoakPlayer::Move(formkit::Form* form, QPoint at) {
   Note("pointer to " + PointText(at) + " over " + WindowName(form));
   // A move opens nothing; it is sent before the next tick is armed, because QTest lets the
   // platform deliver it (with the enter and leave events it implies) by processing events.
-  QTest::mouseMove(form->Widget(), at);
+  QTest::mouseMove(formkit::WidgetOf(*form), at);
   ArmNextTick();
 }
 
@@ -220,11 +223,11 @@ void SoakPlayer::RequestClose(formkit::Form* form) {
   ++step_;
   Note("close request on " + WindowName(form));
   ArmNextTick();
-  form->Widget()->close();
+  formkit::WidgetOf(*form)->close();
 }
 
 QPoint SoakPlayer::RandomPoint(formkit::Form* form, bool favourControls) {
-  QWidget* window = form->Widget();
+  QWidget* window = formkit::WidgetOf(*form);
   if (favourControls) {
     std::vector<QRect> places;
     for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -310,12 +313,12 @@ void SoakPlayer::Check(const std::string& when) {
   if (visible > 1) {
     std::string showing;
     for (const auto& form : formkit::KitTesting::Forms())
-      if (form->Widget()->isVisible()) showing += (showing.empty() ? "" : ", ") + WindowName(form.get());
+      if (formkit::WidgetOf(*form)->isVisible()) showing += (showing.empty() ? "" : ", ") + WindowName(form.get());
     return Fail(when, "more than one game window shows: " + showing);
   }
   if (visible == 0) return Fail(when, "no game window shows while the game runs");
 
-  const int depth = formkit::Session::Instance().ModalDepth();
+  const int depth = formkit::Session::Current().ModalDepth();
   if (depth < 0 || depth > 3)
     return Fail(when, "modal depth is " + std::to_string(depth) + " (at most 3: briefing, map, puzzle)");
 
@@ -323,7 +326,7 @@ void SoakPlayer::Check(const std::string& when) {
   if (!board.HoldsInvariant()) return Fail(when, "the board breaks its rule: " + DescribeBoard(board));
 
   if (!FormMap->imgMap.HasBitmap()) return Fail(when, "the map has no picture");
-  const QImage& picture = FormMap->imgMap.Canvas().Bitmap();
+  const QImage& picture = formkit::KitTesting::Bitmap(FormMap->imgMap);
   for (std::int32_t c = 0; c < BoardColumns; ++c) {
     for (std::int32_t r = 0; r < BoardRows; ++r) {
       // Three pixels inside the square's top-left corner: inside its outline, and far
@@ -344,5 +347,5 @@ void SoakPlayer::Check(const std::string& when) {
     return Fail(when, "the welcome window's caption is \"" + formWelcome->Caption() + "\", expected \"" +
                           expectedCaption_ + "\" (the code of the last key it heard)");
 
-  if (formMain->Widget()->isVisible() && PuzzleLevel == FinaleLevel) reachedFinale_ = true;
+  if (formkit::WidgetOf(*formMain)->isVisible() && PuzzleLevel == FinaleLevel) reachedFinale_ = true;
 }

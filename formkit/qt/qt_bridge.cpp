@@ -1,7 +1,9 @@
 // Conversions from the kit's value types to Qt's: the font fitting lives here.
-#include "formkit/base/qt_bridge.h"
+#include "formkit/qt/qt_bridge.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPaintDevice>
 #include <QRawFont>
 #include <algorithm>
@@ -40,5 +42,20 @@ QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevic
   font.setPixelSize(pixels);
   return font;
 }
+
+QFont ToQFont(const CanvasFont& font, const QPaintDevice* device) {
+  FontSettings settings;
+  settings.SetName(font.family);
+  settings.SetSize(font.points);
+  settings.SetHeight(font.cellHeight);
+  return ToQFont(settings, QFont(), device);
+}
+
+Density DensityOf(const QScreen* screen) {
+  if (!screen) return Density();
+  return DensityFor(screen->logicalDotsPerInch(), screen->devicePixelRatio());
+}
+
+Density CurrentDensity() { return DensityOf(QGuiApplication::primaryScreen()); }
 
 }  // namespace formkit

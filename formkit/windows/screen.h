@@ -9,12 +9,8 @@ class ScreenInfo {
   // the display's, divided by the whole-number factor pictures are enlarged by, and never
   // below 96; rounded.
   int PixelsPerInch() const;
-
- private:
-  friend class KitTesting;  // a test may set a density of its own
-  int override_ = 0;
 };
 
-extern ScreenInfo Screen;
+extern const ScreenInfo Screen;
 
 }  // namespace formkit

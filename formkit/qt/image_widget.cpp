@@ -1,26 +1,48 @@
-// The Qt widget behind an image: paints the image's bitmap and reports clicks.
-#include "formkit/controls/image_widget.h"
+// An image on Qt: paints the picture's pixels and reports clicks.
+#include "formkit/qt/image_widget.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
-#include "formkit/base/density.h"
 #include "formkit/controls/image.h"
-#include "formkit/windows/form.h"
-#include "formkit/windows/page_events.h"
+#include "formkit/platform/platform.h"
+#include "formkit/qt/form_window.h"
+#include "formkit/qt/page_events.h"
+#include "formkit/qt/qt_bridge.h"
 
 namespace formkit {
 
-ImageWidget::ImageWidget(Image& image, const Form& owner)
-    : QWidget(owner.Widget()), image_(image), form_(owner) {
+namespace {
+ButtonEvent ButtonOf(const QMouseEvent& event) {
+  return {.left = event.button() == Qt::LeftButton,
+          .secondOfDouble = event.type() == QEvent::MouseButtonDblClick};
+}
+
+ImageWidget* MakeWidget(Image& image, QtPicture& picture) {
+  auto* widget = new ImageWidget(image, picture);
+  // Pictures lie under the form's other controls, in the order they were made: a panel
+  // reaching into a picture's row is drawn over it.
+  for (QObject* sibling : WidgetOf(image.Owner())->children()) {
+    auto* other = qobject_cast<QWidget*>(sibling);
+    if (other && other != widget && !dynamic_cast<ImageWidget*>(other)) {
+      widget->stackUnder(other);
+      break;
+    }
+  }
+  return widget;
+}
+}  // namespace
+
+ImageWidget::ImageWidget(Image& image, QtPicture& picture)
+    : QWidget(WidgetOf(image.Owner())), image_(image), picture_(picture) {
   setFocusPolicy(Qt::NoFocus);
 }
 
 bool ImageWidget::event(QEvent* event) {
   if (event->type() == PagePutAwayEvent()) {
-    if (image_.HasBitmap()) image_.Canvas().GiveBackPixels();
+    picture_.GiveBackPixels();
     return true;
   }
   if (event->type() == PageAboutToShowEvent()) {
@@ -35,9 +57,10 @@ bool ImageWidget::event(QEvent* event) {
 }
 
 void ImageWidget::paintEvent(QPaintEvent*) {
-  if (!image_.HasBitmap()) return;  // the form shows through until something is drawn
+  const DrawingCanvas* canvas = image_.Picture();
+  if (!canvas) return;  // the form shows through until something is drawn
   QPainter painter(this);
-  const QImage& bitmap = image_.Canvas().Bitmap();
+  const QImage& bitmap = picture_.Pixels(*canvas, image_.Storage());
   const qreal ratio = devicePixelRatioF();
   const int factor = int(bitmap.devicePixelRatio());
   // The bitmap is laid down in device pixels, one for one. (Left in logical pixels, a
@@ -87,12 +110,11 @@ bool ImageWidget::Hits(const QPointF& point) const {
   const double scale = CurrentDensity().LayoutPerLogical();
   if (scale == 1.0) return rect().contains(point.toPoint());
   const QPointF at = (point + QPointF(pos())) * scale;
-  return at.x() >= image_.Left() && at.y() >= image_.Top() && at.x() < image_.Left() + image_.Width() &&
-         at.y() < image_.Top() + image_.Height();
+  return image_.Contains(at.x(), at.y());
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {
-  click_.Press(*event, form_.Showing(), Hits(event->position()));
+  image_.PointerPressed(ButtonOf(*event), Hits(event->position()));
   event->accept();
 }
 
@@ -100,8 +122,39 @@ void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(ev
 
 void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (!click_.Release(*event, form_.Showing(), Hits(event->position()))) return;
-  if (auto handler = image_.OnClick) handler();
+  image_.PointerReleased(ButtonOf(*event), Hits(event->position()));
+}
+
+QtImagePeer::QtImagePeer(Image& image)
+    : PictureHolder{std::make_unique<QtPicture>()},
+      QtControlPeer(image, MakeWidget(image, *picture), true),
+      image_(image) {}
+
+QtImagePeer::~QtImagePeer() { CurrentPlatform().Loop().ForgetIdleWork(this); }
+
+void QtImagePeer::PictureChanged() {
+  if (QWidget* widget = Widget()) widget->update();
+}
+
+void QtImagePeer::DrawAhead() {
+  // Only where the picture holds its pixels: no memory is taken for it.
+  if (!picture->HoldsPixels()) return;
+  CurrentPlatform().Loop().WhenIdle(this, [this] {
+    if (const DrawingCanvas* canvas = image_.Picture()) picture->Pixels(*canvas, image_.Storage());
+  });
+}
+
+void QtImagePeer::AccessibleNameChanged() {
+  if (QWidget* widget = Widget()) widget->setAccessibleName(ToQString(image_.AccessibleName()));
+}
+
+void QtImagePeer::AccessibleDescriptionChanged() {
+  if (QWidget* widget = Widget()) widget->setAccessibleDescription(ToQString(image_.AccessibleDescription()));
+}
+
+void QtImagePeer::AccessibleTextChanged(const std::string& old) {
+  QAccessibleTextUpdateEvent updated(Widget(), 0, ToQString(old), ToQString(image_.AccessibleText()));
+  QAccessible::updateAccessibility(&updated);
 }
 
 }  // namespace formkit

@@ -7,10 +7,13 @@
 #include <Qt>
 #include <string>
 
+#include "formkit/base/density.h"
 #include "formkit/base/font_settings.h"
 #include "formkit/base/types.h"
+#include "formkit/platform/platform.h"
 
 class QPaintDevice;
+class QScreen;
 
 namespace formkit {
 
@@ -31,5 +34,14 @@ inline QString ToQString(const std::string& text) { return QString::fromStdStrin
 // fits the height.
 QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device,
               double pointScale = 1.0);
+
+// A canvas font on a device of its density: the same fitting as a window's font.
+QFont ToQFont(const CanvasFont& font, const QPaintDevice* device);
+
+// The density of a screen from Qt's logical dpi and device pixel ratio, whatever Qt scaling
+// setting produced them; no screen gives 96 and a ratio of 1.
+Density DensityOf(const QScreen* screen);
+// The primary screen's: where every window of the program opens.
+Density CurrentDensity();
 
 }  // namespace formkit

@@ -1,6 +1,6 @@
 // The one native window forms share, with a page per form; the page on top is the form the
 // player sees.
-#include "formkit/windows/shared_window.h"
+#include "formkit/qt/shared_window.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "formkit/input/key_queue.h"
+#include "formkit/qt/keys.h"
+#include "formkit/qt/qt_platform.h"
 #include "formkit/windows/session.h"
 
 namespace formkit {
@@ -111,7 +112,7 @@ void SharedWindow::PageHidden() {
   // A page closed inside its modal loop: the screen below comes back once that loop has
   // returned, which may take more than one turn of it when keys typed ahead are waiting. The
   // end of the loop looks again.
-  if (Session::Instance().ModalDepth() > 0) return;
+  if (Session::Exists() && Session::Current().ModalDepth() > 0) return;
   QTimer::singleShot(0, this, [this] { HideWhenEmpty(); });
 }
 
@@ -230,7 +231,8 @@ void SharedWindow::HandOverAgainSoon() {
   // plain Qt window loses one now and then too. The same pixels handed over once more, a
   // moment after the drawing, bring the screen back. Only X11 has the fault: on Wayland the
   // compositor is handed the pixels themselves.
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // Seen with mutter 43.8 (`mutter --x11`); e2e.window_manager.changes.mutter shows it.
+  if (CurrentDesktop() != Desktop::X11) return;
   handOverAgain_.start();  // after the last of a run of drawings, as keys typed ahead make
 }
 
@@ -243,13 +245,12 @@ void SharedWindow::HandOverAgain() {
 
 bool SharedWindow::event(QEvent* event) {
   // Every key comes here: to the window itself, or to the page on top, which hands it on.
-  if (event->type() == QEvent::KeyPress) {
-    KeyQueue::Instance().Press(*static_cast<QKeyEvent*>(event));
-    event->accept();
-    return true;
-  }
-  if (event->type() == QEvent::KeyRelease) {
-    KeyQueue::Instance().Release(*static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    if (Session::Exists()) {
+      const KeyPress key = KeyPressOf(*static_cast<QKeyEvent*>(event));
+      if (event->type() == QEvent::KeyPress) Session::Current().Keys().Press(key);
+      else Session::Current().Keys().Release(key);
+    }
     event->accept();
     return true;
   }

@@ -1,5 +1,5 @@
 // Qt key events to Windows virtual-key codes, by tables.
-#include "formkit/input/keys.h"
+#include "formkit/qt/keys.h"
 
 // The XKB protocol header names a field 'explicit', a C++ keyword.
 #define explicit explicit_
@@ -192,6 +192,11 @@ ShiftState ShiftStateOf(const QKeyEvent& event) {
   // Qt calls the Windows keys Meta.
   return ShiftState{modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
                     modifiers.testFlag(Qt::AltModifier), modifiers.testFlag(Qt::MetaModifier)};
+}
+
+KeyPress KeyPressOf(const QKeyEvent& event) {
+  return {.key = VirtualKeyOf(event), .physical = event.nativeScanCode(),
+          .autoRepeat = event.isAutoRepeat(), .shift = ShiftStateOf(event)};
 }
 
 }  // namespace formkit

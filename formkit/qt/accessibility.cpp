@@ -1,17 +1,19 @@
 // The accessible interfaces of the kit's widgets, given to Qt by one factory.
-#include "formkit/access/accessibility.h"
+#include "formkit/qt/accessibility.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
 #include <vector>
 
-#include "formkit/base/qt_bridge.h"
 #include "formkit/controls/image.h"
-#include "formkit/controls/image_widget.h"
-#include "formkit/controls/panel_widget.h"
-#include "formkit/windows/announcer.h"
+#include "formkit/controls/panel.h"
+#include "formkit/qt/announcer_widget.h"
+#include "formkit/qt/form_window.h"
+#include "formkit/qt/image_widget.h"
+#include "formkit/qt/panel_widget.h"
+#include "formkit/qt/qt_bridge.h"
+#include "formkit/qt/shared_window.h"
 #include "formkit/windows/form.h"
-#include "formkit/windows/shared_window.h"
 
 namespace formkit {
 
@@ -41,7 +43,7 @@ class SharedWindowAccessible : public QAccessibleWidget {
   explicit SharedWindowAccessible(SharedWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
   QString text(QAccessible::Text t) const override {
-    Form* page = Form::FromWidget(Window()->Current());
+    Form* page = FormOfWidget(Window()->Current());
     if (page && t == QAccessible::Name) return ToQString(page->AccessibleName());
     if (page && t == QAccessible::Description) return ToQString(page->AccessibleDescription());
     return QAccessibleWidget::text(t);
@@ -78,12 +80,12 @@ class PanelAccessible : public QAccessibleWidget {
   explicit PanelAccessible(PanelWidget* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return Panel()->Caption();
+    if (t == QAccessible::Name) return ToQString(Panel()->Owner().Caption());
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    if (!Panel()->TakesClicks()) state.disabled = true;
+    if (!Panel()->Owner().Enabled()) state.disabled = true;
     return state;
   }
   QStringList actionNames() const override { return {pressAction()}; }
@@ -240,13 +242,13 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
 // off the display.
 class AnnouncerAccessible : public QAccessibleWidget {
  public:
-  explicit AnnouncerAccessible(Announcer* announcer)
+  explicit AnnouncerAccessible(AnnouncerWidget* announcer)
       : QAccessibleWidget(announcer, QAccessible::Notification) {}
 };
 
 class AnnouncedLineAccessible : public QAccessibleWidget {
  public:
-  AnnouncedLineAccessible(QWidget* line, Announcer* announcer)
+  AnnouncedLineAccessible(QWidget* line, AnnouncerWidget* announcer)
       : QAccessibleWidget(line, QAccessible::StaticText), announcer_(announcer) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return announcer_->Message();
@@ -254,18 +256,18 @@ class AnnouncedLineAccessible : public QAccessibleWidget {
   }
 
  private:
-  Announcer* announcer_;
+  AnnouncerWidget* announcer_;
 };
 
 QAccessibleInterface* KitWidgetAccessible(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
-  if (Form* form = Form::FromWidget(widget)) return new FormAccessible(widget, *form);
+  if (Form* form = FormOfWidget(widget)) return new FormAccessible(widget, *form);
   if (auto* shared = dynamic_cast<SharedWindow*>(widget)) return new SharedWindowAccessible(shared);
   if (auto* panel = dynamic_cast<PanelWidget*>(widget)) return new PanelAccessible(panel);
   if (auto* image = dynamic_cast<ImageWidget*>(widget)) return new ImageAccessible(image);
-  if (auto* announcer = dynamic_cast<Announcer*>(widget)) return new AnnouncerAccessible(announcer);
-  if (auto* announcer = dynamic_cast<Announcer*>(widget->parentWidget()); announcer && announcer->Line() == widget)
+  if (auto* announcer = dynamic_cast<AnnouncerWidget*>(widget)) return new AnnouncerAccessible(announcer);
+  if (auto* announcer = dynamic_cast<AnnouncerWidget*>(widget->parentWidget()); announcer && announcer->Line() == widget)
     return new AnnouncedLineAccessible(widget, announcer);
   return nullptr;
 }

@@ -1,5 +1,5 @@
 // The events a page sends its controls.
-#include "formkit/windows/page_events.h"
+#include "formkit/qt/page_events.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "formkit/base/types.h"
+#include "formkit/input/key_target.h"
 
 namespace formkit {
 
@@ -14,6 +15,9 @@ namespace formkit {
 // make of it. A key with no code of its own gives 0 and still reaches the form.
 VirtualKey VirtualKeyOf(const QKeyEvent& event);
 ShiftState ShiftStateOf(const QKeyEvent& event);
+// The key as it enters the kit: its code, the physical key (the X key code), the repeat mark
+// and the shift state.
+KeyPress KeyPressOf(const QKeyEvent& event);
 
 // What a key carries on the first level of a group of the keyboard's layout, unshifted: an X
 // keysym, 0 where that is not known. By the X key code and the group (0-3).
