@@ -27,15 +27,9 @@ ButtonEvent ButtonOf(const QMouseEvent& event) {
 }
 }  // namespace
 
-FormWindow* FormWindow::lastHidden = nullptr;
-
 FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {
   // Controls never take the focus, so every key lands here.
   setFocusPolicy(Qt::StrongFocus);
-}
-
-FormWindow::~FormWindow() {
-  if (lastHidden == this) lastHidden = nullptr;
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -58,15 +52,16 @@ void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // One screen is on view at a time. Of the pages put away, only the one hidden last keeps
   // its pictures' pixels; each of the others is drawn again as it stood when next wanted.
-  for (QWidget* page : SharedWindow::Instance().Pages()) {
-    if (page == this || page == lastHidden || page->isVisible()) continue;
+  const SharedWindow& shared = SharedWindow::Instance();
+  for (QWidget* page : shared.Pages()) {
+    if (page == this || page == shared.LastHidden() || page->isVisible()) continue;
     TellControls(page, PagePutAwayEvent());
   }
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (!event->spontaneous()) lastHidden = this;  // not when the desktop minimises it
+  if (!event->spontaneous()) SharedWindow::Instance().SetLastHidden(this);  // not when the desktop minimises it
 }
 
 // A form draws nothing that shows the focus, so gaining or losing it repaints nothing. (Qt

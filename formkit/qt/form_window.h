@@ -16,7 +16,6 @@ class AnnouncerWidget;
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Form& form);
-  ~FormWindow() override;
   Form& Owner() const { return form_; }
 
  protected:
@@ -31,10 +30,6 @@ class FormWindow : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  // The page put away last: the one a player most often goes straight back to (the map
-  // under a riddle, the riddle closed on the map), so it keeps its pictures' pixels.
-  static FormWindow* lastHidden;
-
   Form& form_;
 };
 

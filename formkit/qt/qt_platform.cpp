@@ -122,10 +122,11 @@ QtPlatform::QtPlatform() {
   QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, [](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive && Session::Exists()) Session::Current().Keys().KeyboardLost();
   });
+  window_ = std::make_unique<SharedWindow>();
 }
 
 QtPlatform::~QtPlatform() {
-  SharedWindow::DeleteInstance();
+  window_.reset();
   QAccessible::installUpdateHandler(nullptr);  // screen readers are told of changes again
 }
 

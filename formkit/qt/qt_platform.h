@@ -12,6 +12,10 @@
 class QImage;
 
 namespace formkit {
+class SharedWindow;
+}
+
+namespace formkit {
 
 // The desktop the program runs on, as Qt's platform plugin tells it. The one place that asks.
 enum class Desktop { X11, Wayland, Other };
@@ -65,10 +69,14 @@ class QtPlatform : public Platform {
   std::unique_ptr<LabelPeer> NewLabelPeer(Label& label) override;
   std::unique_ptr<ImagePeer> NewImagePeer(Image& image) override;
 
+  // The one native window every form is a page of.
+  SharedWindow& Window() { return *window_; }
+
  private:
   QtEventLoop loop_;
   QtTextEngine text_;
   bool onlyRealReleases_ = false;
+  std::unique_ptr<SharedWindow> window_;
 };
 
 }  // namespace formkit

@@ -19,23 +19,17 @@
 namespace formkit {
 
 namespace {
-QPointer<SharedWindow> instance;
 // Long enough for a compositor to have shown the change, short enough not to be seen long.
 constexpr int kHandOverAgainAfterMs = 150;
 }  // namespace
 
-SharedWindow& SharedWindow::Instance() {
-  if (!instance) instance = new SharedWindow;
-  return *instance;
-}
+SharedWindow& SharedWindow::Instance() { return static_cast<QtPlatform&>(CurrentPlatform()).Window(); }
 
-bool SharedWindow::Exists() { return !instance.isNull(); }
+bool SharedWindow::Exists() { return PlatformRunning(); }
 
-void SharedWindow::DeleteInstance() {
-  if (!instance) return;
+SharedWindow::~SharedWindow() {
   // Pages still here belong to forms that outlive the window: they leave before it goes.
-  for (const Page& page : std::vector<Page>(instance->pages_)) instance->Release(page.widget);
-  delete instance.data();
+  for (const Page& page : std::vector<Page>(pages_)) Release(page.widget);
 }
 
 SharedWindow::SharedWindow() : QWidget(nullptr, Qt::Window) {
@@ -54,6 +48,7 @@ void SharedWindow::Adopt(QWidget* page, Qt::WindowFlags frame) {
 }
 
 void SharedWindow::Release(QWidget* page) {
+  if (lastHidden_ == page) lastHidden_ = nullptr;
   std::erase_if(pages_, [page](const Page& p) { return p.widget == page; });
   const bool wasOnTop = page->isVisibleTo(this);
   page->hide();

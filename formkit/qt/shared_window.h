@@ -11,11 +11,11 @@ namespace formkit {
 
 class SharedWindow : public QWidget {
  public:
-  // Created on first use; lives until DeleteInstance.
+  // The Qt back end's, which owns it: made with the back end, gone with it, after every form.
   static SharedWindow& Instance();
   static bool Exists();
-  // After every form is gone: the forms' windows are its children.
-  static void DeleteInstance();
+  SharedWindow();
+  ~SharedWindow() override;
 
   // Takes a form's window in as a page, hidden, with the frame it asks the desktop for;
   // Release lets it go again.
@@ -33,6 +33,11 @@ class SharedWindow : public QWidget {
   // The page on top: the form the player sees, or none.
   QWidget* Current() const;
   std::vector<QWidget*> Pages() const;
+  // The page put away last by the program (not the desktop minimising the window): the one a
+  // player most often goes straight back to (the map under a riddle, the riddle closed on the
+  // map), so it keeps its pictures' pixels.
+  QWidget* LastHidden() const { return lastHidden_; }
+  void SetLastHidden(QWidget* page) { lastHidden_ = page; }
 
  protected:
   bool event(QEvent* event) override;
@@ -46,7 +51,6 @@ class SharedWindow : public QWidget {
     Qt::WindowFlags frame;
   };
 
-  SharedWindow();
   Page* Find(const QWidget* page);
   void TakeOver(const Page& page);
   // Undoes a maximised or full-screen state, whoever asked for it.
@@ -60,6 +64,7 @@ class SharedWindow : public QWidget {
   void HideWhenEmpty();
 
   std::vector<Page> pages_;
+  QWidget* lastHidden_ = nullptr;
   bool sized_ = false;           // the compositor has the window maximised or full-screen
   bool normalStateDue_ = false;  // and the window is yet to ask to be put back
   QTimer handOverAgain_;         // the last drawing's pixels, handed over once more
