@@ -16,7 +16,7 @@ Session::Session(Platform& platform) : platform_(platform), keys_(platform.Loop(
   assert(!current && "one application at a time");
   current = this;
   // Keys go to the page on top, whichever it is.
-  keys_.SetTop([this]() -> KeyTarget* { return Form::OnTop(); });
+  keys_.SetTop([]() -> KeyTarget* { return Form::OnTop(); });
   keys_.SetOnlyRealReleases(platform.OnlyRealReleases());
 }
 
