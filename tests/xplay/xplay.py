@@ -9,6 +9,8 @@ only: the screen is read, and keys and the pointer are worked, through libX11 an
         player.wait_screen("welcome")
         player.press("Return")
 
+A binary named *.exe is the Windows game: Game starts it under Wine (WineGame, at the end).
+
 Every wait polls its condition up to a deadline, then raises Failure naming what it awaited
 and what it saw. Nothing here sleeps blindly.
 """
@@ -16,6 +18,7 @@ and what it saw. Nothing here sleeps blindly.
 import array
 import ctypes
 import ctypes.util
+import math
 import os
 import select
 import shutil
@@ -755,7 +758,10 @@ class XServer:
     """A private Xvfb: it picks its own display number (-displayfd) and keeps its state when
     its last client leaves (-noreset). A context manager; one connection to it is .display."""
 
-    def __init__(self, size=(1024, 768), dpi=96, black_root=False, deadline=None):
+    def __init__(self, size=None, dpi=96, black_root=False, deadline=None):
+        if size is None:
+            # $XPLAY_SCREEN (e.g. 1920x1080) where a run needs room for larger windows
+            size = tuple(int(side) for side in os.environ.get("XPLAY_SCREEN", "1024x768").split("x"))
         if not shutil.which("Xvfb"):
             raise Failure("Xvfb is not installed (scripts/install-deps installs it)")
         self.scratch = tempfile.mkdtemp(prefix="xplay.")
@@ -889,9 +895,15 @@ class Game:
     accessibility switch, a session bus address); the platform and the display stay."""
 
     PINNED = ("QT_QPA_PLATFORM", "DISPLAY")
+    scale = 1   # device pixels per design pixel of its windows, unless the case says otherwise
+
+    def __new__(cls, binary, *arguments, **named):
+        if cls is Game and str(binary).lower().endswith(".exe"):
+            cls = WineGame
+        return super().__new__(cls)
 
     def __init__(self, binary, server, arguments=(), environment=None):
-        if not (os.path.isfile(binary) and os.access(binary, os.X_OK)):
+        if not self.found(binary):
             raise Failure(f"no game at {binary}")
         added = dict(environment or {})
         pinned = [name for name in self.PINNED if name in added]
@@ -907,7 +919,7 @@ class Game:
         self.pin(self.environment, server)
         self.output = open(os.path.join(home, "output.log"), "w+b")
         self.started = time.perf_counter()
-        self.process = subprocess.Popen([binary, *arguments], env=self.environment,
+        self.process = subprocess.Popen(self.command(binary, arguments), env=self.environment,
                                         stdin=subprocess.DEVNULL, stdout=self.output,
                                         stderr=self.output)
         self.status = None   # the exit status, once the game has ended
@@ -917,6 +929,16 @@ class Game:
         """Sets what stays pinned: here the X11 platform on that server's display. A game on
         another platform's server pins that platform instead, in a class of its own."""
         environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=server.name)
+
+    def found(self, binary):
+        return os.path.isfile(binary) and os.access(binary, os.X_OK)
+
+    def view(self, server):
+        """How a player sees this game's windows on that server."""
+        return XView(server)
+
+    def command(self, binary, arguments):
+        return [binary, *arguments]
 
     def ended(self):
         """Whether the game has ended; reaps it and keeps its status and usage."""
@@ -979,13 +1001,14 @@ class Player:
     Points are given in the 640x480 design's pixels; at a density of `scale` times 96 dpi
     the windows are that much larger, and each point is taken that much further in. The
     windows are the X server's, or those another `view` finds (a compositor's output: see
-    tests/e2e/wayland/compositors.py); keys and the pointer are always the X server's."""
+    tests/e2e/wayland/compositors.py); keys and the pointer are always the X server's.
+    Without a scale the game's own is taken (a Wine game's: its dpi over 96)."""
 
-    def __init__(self, server, game, scale=1, view=None):
+    def __init__(self, server, game, scale=None, view=None):
         self.server, self.game = server, game
         self.x = server.display
-        self.view = view or XView(server)
-        self.scale = scale
+        self.view = view or game.view(server)
+        self.scale = game.scale if scale is None else scale
         self.window_size = self.at(*WINDOW_SIZE)
         self.window = None      # the one visible game window, as found by the last wait
         self.seen_a_screen = False
@@ -1267,3 +1290,196 @@ class Player:
             count = picture.count(colour)
             if count <= 100:
                 self.fail(f"the finale has no writing in {name} {colour} ({count} pixels)")
+
+
+# --- the Windows game under Wine ---------------------------------------------------------------
+
+# Set by the tests' CTest fixture (tests/windows/wine_prefix.py), once per run: a Wine prefix
+# made ready, which each game gets a copy of, and the folder of the KOI8-R locale.
+WINE_TEMPLATE = "XPLAY_WINE_PREFIX"
+WINE_LOCALES = "XPLAY_WINE_LOCALES"
+WINE_DPI = "XPLAY_WINE_DPI"          # the screen's dots per inch as Windows reports them
+WINE_PLACES = "XPLAY_WINE_PLACES"    # tests/windows/window_places.c, built for Windows
+WINE_LOCALE = "ru_RU.KOI8-R"
+# Files Wine only ever reads, hard-linked into each game's prefix from the template; the rest
+# (the registry, the user's folders) is copied. 0.7 GB copied took 1.7 s; linked, 0.02 s.
+WINE_SHARED = (".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".ds",
+               ".nls", ".ttf", ".ttc", ".otf", ".fon", ".mui")
+
+
+def copy_wine_prefix(template, prefix):
+    """A prefix of its own from the template: a game's registry and files stay its own, and
+    so does its wineserver, which Wine keys on the prefix."""
+    for folder, folders, files in os.walk(template):
+        into = os.path.join(prefix, os.path.relpath(folder, template))
+        os.makedirs(into, exist_ok=True)
+        for name in folders + files:
+            source, target = os.path.join(folder, name), os.path.join(into, name)
+            if os.path.islink(source):
+                os.symlink(os.readlink(source), target)
+            elif name in files:
+                if name.lower().endswith(WINE_SHARED):
+                    os.link(source, target)
+                else:
+                    shutil.copy2(source, target)
+        folders[:] = [name for name in folders
+                      if not os.path.islink(os.path.join(folder, name))]
+
+
+def layout_names(server):
+    """The layouts setxkbmap last gave the server's keyboard (_XKB_RULES_NAMES), e.g. ['ru']."""
+    _, names = server.display.property(server.display.root, "_XKB_RULES_NAMES")
+    fields = (names or b"").split(b"\0")
+    return fields[2].decode().split(",") if len(fields) > 2 and fields[2] else ["us"]
+
+
+class WineGame(Game):
+    """The Windows game (a *.exe) under Wine on a server, in a prefix of its own, copied from
+    the run's template unless the case gives one (WINEPREFIX in `environment`, as the
+    installer's test does); its wineserver is ended with it.
+
+    Pinned besides DISPLAY: no debug output, no debugger (a crash ends the program with a
+    status), the screen's dpi from $XPLAY_WINE_DPI in the prefix's registry, no waits for a
+    window manager that is not there, and the locale: Wine matches the X keyboard to a Windows
+    layout by its characters in the locale's charset, and finds a Cyrillic one only in KOI8-R."""
+
+    PINNED = ("DISPLAY", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL", "LANG", "LOCPATH")
+
+    def __init__(self, binary, server, arguments=(), environment=None):
+        self.dpi = int(os.environ.get(WINE_DPI, "96"))
+        self.scale = self.dpi / 96
+        self.prefix = None
+        super().__init__(binary, server, arguments, environment)
+
+    def found(self, binary):
+        return os.path.isfile(binary)
+
+    def view(self, server):
+        return WineView(server, self)
+
+    def command(self, binary, arguments):
+        return [shutil.which("wine") or "wine", binary, *arguments]
+
+    def pin(self, environment, server):
+        if not shutil.which("wine"):
+            raise Failure("Wine is not installed (scripts/install-deps windows installs it)")
+        environment.update(DISPLAY=server.name, WINEDEBUG="-all",
+                           # winedbg off: a crash ends with a status; no menu entries in
+                           # the home; Mono and Gecko never offered
+                           WINEDLLOVERRIDES="winedbg.exe=d;winemenubuilder.exe=d;mscoree=d;mshtml=d")
+        if "ru" in layout_names(server)[:1]:
+            locales = os.environ.get(WINE_LOCALES, "")
+            if not os.path.isdir(os.path.join(locales, WINE_LOCALE)):
+                raise Failure(f"no {WINE_LOCALE} locale in ${WINE_LOCALES} ({locales!r}); "
+                              "tests/windows/wine_prefix.py makes it")
+            environment.update(LOCPATH=locales, LC_ALL=WINE_LOCALE, LANG=WINE_LOCALE)
+        else:
+            environment.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+            environment.pop("LOCPATH", None)
+        if "WINEPREFIX" not in environment:
+            template = os.environ.get(WINE_TEMPLATE, "")
+            if not os.path.isfile(os.path.join(template, "system.reg")):
+                raise Failure(f"no Wine prefix at ${WINE_TEMPLATE} ({template!r}); "
+                              "tests/windows/wine_prefix.py makes one")
+            environment["WINEPREFIX"] = os.path.join(environment["HOME"], "prefix")
+            copy_wine_prefix(template, environment["WINEPREFIX"])
+        self.prefix = environment["WINEPREFIX"]
+        managed = "N" if server.window_manager is None else "Y"
+        try:
+            self.registry(environment, {
+                # Without a window manager Wine waits about 2 s at every hide of a window.
+                r"HKEY_CURRENT_USER\Software\Wine\X11 Driver": {"Managed": managed},
+                r"HKEY_CURRENT_USER\Control Panel\Desktop": {"LogPixels": self.dpi},
+                (r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current"
+                 r"\Software\Fonts"): {"LogPixels": self.dpi},
+            })
+        except BaseException:
+            self.end_wineserver(environment)
+            raise
+
+    def registry(self, environment, keys):
+        """Imports values (str: REG_SZ, int: REG_DWORD) into the prefix's registry, and starts
+        the prefix's wineserver, kept running until stop() so that the game starts warm."""
+        lines = ["REGEDIT4", ""]
+        for key, values in keys.items():
+            lines.append(f"[{key}]")
+            for name, value in values.items():
+                shown = f"dword:{value:08x}" if isinstance(value, int) else f'"{value}"'
+                lines.append(f'"{name}"={shown}')
+            lines.append("")
+        path = os.path.join(environment["HOME"], "settings.reg")
+        with open(path, "w") as file:
+            file.write("\r\n".join(lines))
+        # Kept running (-p); one still running from a program before (an installer) is kept
+        # too, which -p leaves as it is, with status 2.
+        subprocess.run(["wineserver", "-p"], env=environment, stderr=subprocess.DEVNULL)
+        # Output to a file, not a pipe: the services reg starts outlive it, holding the pipe.
+        log = os.path.join(environment["HOME"], "settings.log")
+        with open(log, "w+b") as output:
+            status = subprocess.run(["wine", "reg", "import", path], env=environment,
+                                    stdin=subprocess.DEVNULL, stdout=output, stderr=output,
+                                    timeout=60).returncode
+            if status:
+                output.seek(0)
+                raise Failure(f"wine reg import {path} ended with {status}: "
+                              f"{output.read().decode(errors='replace')[-1000:]}")
+
+    def end_wineserver(self, environment):
+        """Ends the prefix's wineserver and every program still running in the prefix."""
+        subprocess.run(["wineserver", "-k"], env=environment, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=environment, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+    def stop(self):
+        super().stop()
+        if self.prefix:
+            self.end_wineserver(dict(self.environment, WINEPREFIX=self.prefix))
+
+
+class WineView(XView):
+    """The Windows game's windows, each as its client area: without a window manager Wine
+    draws the title bar and borders inside the X window. Where the client area lies is asked
+    of Windows (window_places.exe, in the game's prefix) once per window and geometry."""
+
+    def __init__(self, server, game):
+        super().__init__(server)
+        self.game = game
+        self.places = {}   # (X window, x, y, width, height) -> client (x, y, width, height)
+        self.asked = {}    # the same keys -> when Windows was last asked about them
+        self.helper = os.environ.get(WINE_PLACES, "")
+        if not os.path.isfile(self.helper):
+            raise Failure(f"no window_places.exe at ${WINE_PLACES} ({self.helper!r})")
+
+    def ask_windows(self):
+        """{X window: client area} of every visible Windows window, as Windows has them."""
+        result = subprocess.run(["wine", self.helper], env=self.game.environment,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=30)
+        if result.returncode:
+            raise Failure(f"window_places.exe ended with {result.returncode}")
+        places = {}
+        for line in result.stdout.decode().splitlines():
+            id, *area = line.split()
+            places[int(id, 16)] = tuple(int(number) for number in area)
+        return places
+
+    def windows(self):
+        found = []
+        for window in self.x.windows():
+            key = (window.frame, window.x, window.y, window.width, window.height)
+            # Asked again at most once a second about a window Windows did not place: one
+            # that moved in between, or one that is not Windows'.
+            if key not in self.places and time.monotonic() - self.asked.get(key, -math.inf) > 1:
+                self.asked[key] = time.monotonic()
+                places = self.ask_windows()
+                area = places.get(window.frame) or places.get(window.id)
+                # Only an area inside the X window as X has it now.
+                if area and (window.x <= area[0] and window.y <= area[1]
+                             and area[0] + area[2] <= window.x + window.width
+                             and area[1] + area[3] <= window.y + window.height):
+                    self.places[key] = area
+            if key in self.places:
+                window = Window(window.id, *self.places[key], window.title, window.frame)
+            found.append(window)
+        return found

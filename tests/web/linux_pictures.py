@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""The Linux build's pictures of every screen, as PNG files of its window's client area.
+
+    tests/web/linux_pictures.py OUTDIR [--scale S]
+
+Plays the Linux game ($ORMEL_LINUX_GAME, else build/dark-ormel) in a private Xvfb with real key
+presses (tests/xplay) and writes OUTDIR/<screen>.png for each screen in SCREENS, in that order,
+at S device pixels to the design pixel (1 or 2). The browser's pictures are compared with these
+by pictures.test.mjs; the steps here and there are the same.
+"""
+
+import argparse
+import os
+import sys
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+REPO = HERE.parent.parent
+sys.path.insert(0, str(REPO / "tests" / "xplay"))
+
+import xplay  # noqa: E402
+
+# The screens in the order they are played to; pictures.test.mjs reads this same list.
+SCREENS = ("welcome", "briefing", "tip", "map", "riddle", "solved", "cleared", "finale")
+
+# Xft.dpi 96 and Qt's own scale factor: at 2 a 1280 x 960 window at picture factor 2, with
+# texts laid out at 96 dpi, as the browser at two device pixels to the CSS pixel has it.
+# (Xft.dpi 192 gives the same pixels; bench/same-pictures and tests/e2e/density.py try both.)
+DENSITIES = {1: (96, {}), 2: (96, {"QT_SCALE_FACTOR": "2"})}
+SCREEN_SIZE = (1600, 1200)
+STILL = 0.4   # seconds a window's pixels stay the same before its picture is taken
+
+
+def still_picture(player, what):
+    """The current window's client area once it has not changed for STILL seconds."""
+    seen = {"picture": None, "since": 0.0}
+
+    def settled():
+        now = player.client_area()
+        if seen["picture"] is None or seen["picture"].rgb != now.rgb:
+            seen["picture"], seen["since"] = now, time.monotonic()
+            return None
+        return now if time.monotonic() - seen["since"] >= STILL else None
+    return player.poll(settled, f"{what} to stay still for {STILL}s")
+
+
+def play(binary, scale, keep):
+    """Plays the steps, calling keep(screen, picture) at each screen of SCREENS."""
+    dpi, environment = DENSITIES[scale]
+    with xplay.XServer(size=SCREEN_SIZE) as server:
+        server.set_xft_dpi(dpi)
+        game = xplay.Game(binary, server, environment=environment)
+        try:
+            player = xplay.Player(server, game, scale=scale)
+            player.wait_screen("welcome")
+            keep("welcome", still_picture(player, "the welcome screen"))
+
+            player.press("Return")
+            player.wait_screen("briefing")
+            briefing = still_picture(player, "the briefing")
+            keep("briefing", briefing)
+
+            player.press("t")
+            player.poll(lambda: player.client_area().rgb != briefing.rgb, "the first tip")
+            keep("tip", still_picture(player, "the briefing with its first tip"))
+
+            player.press("Return")
+            player.wait_board(0, fresh=True)
+            keep("map", still_picture(player, "the fresh map"))
+
+            player.open_riddle()
+            keep("riddle", still_picture(player, "the first riddle"))
+
+            player.press(xplay.ANSWERS[0])
+            player.wait_board(1)
+            keep("solved", still_picture(player, "the map with the first riddle solved"))
+
+            for level in range(1, 10):
+                player.solve(level)
+            player.answer_level_10(player.open_riddle())
+            player.press(xplay.ANSWERS[11])
+            player.wait_board(12)
+            keep("cleared", still_picture(player, "the map with every square cleared"))
+
+            player.press("space")
+            player.wait_screen("finale")
+            player.expect_finale_writing()
+            keep("finale", still_picture(player, "the finale"))
+        finally:
+            game.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("outdir", type=Path)
+    parser.add_argument("--scale", type=int, choices=sorted(DENSITIES), default=1)
+    arguments = parser.parse_args()
+    binary = os.environ.get("ORMEL_LINUX_GAME") or str(REPO / "build" / "dark-ormel")
+    if not (os.path.isfile(binary) and os.access(binary, os.X_OK)):
+        sys.exit(f"no Linux game at {binary}: build it (cmake --preset ci && cmake --build build)")
+    arguments.outdir.mkdir(parents=True, exist_ok=True)
+    size = (640 * arguments.scale, 480 * arguments.scale)
+
+    def keep(screen, picture):
+        if (picture.width, picture.height) != size:
+            raise xplay.Failure(f"the {screen} window is {picture.width}x{picture.height}, "
+                                f"not {size[0]}x{size[1]}")
+        (arguments.outdir / f"{screen}.png").write_bytes(picture.png())
+        print(f"{screen}: {picture.width}x{picture.height}", flush=True)
+
+    play(binary, arguments.scale, keep)
+
+
+if __name__ == "__main__":
+    main()
