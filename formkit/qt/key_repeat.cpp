@@ -13,6 +13,9 @@
 
 namespace formkit {
 
+// Otherwise X sends a release and a press with one time stamp for each repeat, which Qt 6.4
+// recognises only when both have already arrived, and which a key typed twice within a
+// millisecond also gives (e2e.type_ahead.held_map and held_riddle hold a key down).
 bool AskForDetectableRepeat() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->connection()) return false;

@@ -112,7 +112,9 @@ std::uint32_t GroupOfKey(std::uint32_t group, std::uint32_t groups, std::uint8_t
 
 // Asks the X server for the key's symbols: a round trip, made only for a letter key whose
 // character is neither of another script nor the US letter, so that a layout changed while
-// the game runs is read as it is now.
+// the game runs is read as it is now. Qt 6.4 tells a key's character with Shift and Caps Lock
+// applied, never the layout's first level (Arabic's shifted C is '}'): e2e.layouts.ara_shift
+// and ru_shift show it. Wayland hands Qt no such map, so there a key is what Qt says.
 std::uint32_t XFirstLevel(std::uint32_t keycode, std::uint32_t group) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;

@@ -143,7 +143,8 @@ constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 void SharedWindow::KeepNormalState() {
   // Every screen has one size, but Qt's own title bar (on Wayland) offers maximise even so,
-  // and a compositor may maximise the window anyway. The window then answers at the size it
+  // and a compositor may maximise the window anyway (seen with Qt 6.4.2 under weston 10 and
+  // mutter 43; e2e.wayland.weston_desktop and e2e.wayland.mutter click the button). The window then answers at the size it
   // is given, as the protocol wants (weston ends the connection otherwise), asks to be back
   // in its normal state, and takes its one size again once the compositor has put it back.
   QWindow* native = windowHandle();
@@ -205,7 +206,9 @@ void SharedWindow::AskForNormalState() {
 void SharedWindow::RedrawTitleBar() {
   // A title bar the program draws itself (client-side decorations, as on Wayland) is drawn
   // again only with the window's next frame, and shows only where that frame is marked as
-  // changed: start a frame now, with nothing painted in it, and mark the title bar.
+  // changed: start a frame now, with nothing painted in it, and mark the title bar. (Qt 6.4.2's
+  // own title bar under weston 10 and mutter 43 kept the last screen's title;
+  // e2e.wayland.weston_desktop and e2e.wayland.mutter read it after every change.)
   QWindow* native = windowHandle();
   QBackingStore* store = backingStore();
   const QMargins frame = native ? native->frameMargins() : QMargins();
