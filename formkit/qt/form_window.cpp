@@ -20,13 +20,6 @@
 
 namespace formkit {
 
-namespace {
-ButtonEvent ButtonOf(const QMouseEvent& event) {
-  return {.left = event.button() == Qt::LeftButton,
-          .secondOfDouble = event.type() == QEvent::MouseButtonDblClick};
-}
-}  // namespace
-
 FormWindow::FormWindow(Form& form) : QWidget(nullptr, Qt::Window), form_(form) {
   // Controls never take the focus, so every key lands here.
   setFocusPolicy(Qt::StrongFocus);

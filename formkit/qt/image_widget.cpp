@@ -15,10 +15,6 @@
 namespace formkit {
 
 namespace {
-ButtonEvent ButtonOf(const QMouseEvent& event) {
-  return {.left = event.button() == Qt::LeftButton,
-          .secondOfDouble = event.type() == QEvent::MouseButtonDblClick};
-}
 
 ImageWidget* MakeWidget(Image& image, QtPicture& picture) {
   auto* widget = new ImageWidget(image, picture);

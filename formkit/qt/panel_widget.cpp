@@ -17,13 +17,6 @@
 
 namespace formkit {
 
-namespace {
-ButtonEvent ButtonOf(const QMouseEvent& event) {
-  return {.left = event.button() == Qt::LeftButton,
-          .secondOfDouble = event.type() == QEvent::MouseButtonDblClick};
-}
-}  // namespace
-
 template <class Base>
 QtControlPeer<Base>::QtControlPeer(const Control& control, QWidget* widget, bool coversPartialPixels)
     : control_(control), widget_(widget), coversPartialPixels_(coversPartialPixels) {

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "formkit/drawing/shapes.h"
 #include "formkit/qt/qt_bridge.h"
 
 namespace formkit {
@@ -17,8 +17,6 @@ namespace {
 // QImage reports dotsPerMeter * 0.0254, rounded, as its logical dpi: the density point
 // sizes are converted at, whatever the device pixel ratio. 96 gives 3780.
 int DotsPerMeter(int pixelsPerInch) { return int(std::lround(pixelsPerInch / 0.0254)); }
-
-const QRgb kPen = qRgb(0, 0, 0);
 
 QRgb Rgb(ColorRef colour) { return ToQColor(colour).rgb(); }
 
@@ -47,35 +45,6 @@ void FillPixels(QImage& bitmap, int x, int y, int width, int height, QRgb colour
     std::memcpy(bitmap.scanLine(row) + block.left() * bytes, first, rowBytes);
 }
 
-void DrawLine(QImage& b, int x1, int y1, int x2, int y2) {
-  if (y1 == y2) {  // straight lines in one piece
-    FillPixels(b, std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1, kPen);
-    return;
-  }
-  if (x1 == x2) {
-    FillPixels(b, x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1), kPen);
-    return;
-  }
-  // Bresenham, stopping just before the end point.
-  const int dx = std::abs(x2 - x1);
-  const int dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (int x = x1, y = y1; x != x2 || y != y2;) {
-    FillPixels(b, x, y, 1, 1, kPen);
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += sx;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += sy;
-    }
-  }
-}
-
 void DrawText(QImage& b, const DrawingStep& step) {
   const QString string = ToQString(step.text);
   // Measured on the bitmap itself, so cell and letters agree at its dpi.
@@ -91,30 +60,13 @@ void DrawText(QImage& b, const DrawingStep& step) {
 }
 
 void Paint(QImage& b, const DrawingStep& step, int width, int height) {
-  using Kind = DrawingStep::Kind;
-  switch (step.kind) {
-    case Kind::White:
-      FillPixels(b, 0, 0, width, height, qRgb(255, 255, 255));
-      return;
-    case Kind::Fill:
-      FillPixels(b, step.x1, step.y1, step.x2 - step.x1, step.y2 - step.y1, Rgb(step.colour));
-      return;
-    case Kind::Rectangle: {
-      const int w = step.x2 - step.x1, h = step.y2 - step.y1;
-      if (step.solid) FillPixels(b, step.x1, step.y1, w, h, Rgb(step.colour));
-      FillPixels(b, step.x1, step.y1, w, 1, kPen);
-      FillPixels(b, step.x1, step.y2 - 1, w, 1, kPen);
-      FillPixels(b, step.x1, step.y1, 1, h, kPen);
-      FillPixels(b, step.x2 - 1, step.y1, 1, h, kPen);
-      return;
-    }
-    case Kind::Line:
-      DrawLine(b, step.x1, step.y1, step.x2, step.y2);
-      return;
-    case Kind::Text:
-      DrawText(b, step);
-      return;
+  if (step.kind == DrawingStep::Kind::Text) {
+    DrawText(b, step);
+    return;
   }
+  ShapeBlocks(step, width, height, [&b](int x, int y, int w, int h, ColorRef colour) {
+    FillPixels(b, x, y, w, h, Rgb(colour));
+  });
 }
 
 }  // namespace

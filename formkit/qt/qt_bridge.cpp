@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QPaintDevice>
 #include <QRawFont>
@@ -41,6 +42,10 @@ QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevic
   while (pixels > 1 && cell(pixels) > wanted) --pixels;
   font.setPixelSize(pixels);
   return font;
+}
+
+ButtonEvent ButtonOf(const QMouseEvent& event) {
+  return {.left = event.button() == Qt::LeftButton, .secondOfDouble = event.type() == QEvent::MouseButtonDblClick};
 }
 
 QFont ToQFont(const CanvasFont& font, const QPaintDevice* device) {

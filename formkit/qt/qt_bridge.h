@@ -10,10 +10,12 @@
 #include "formkit/base/density.h"
 #include "formkit/base/font_settings.h"
 #include "formkit/base/types.h"
+#include "formkit/input/click.h"
 #include "formkit/platform/platform.h"
 
 class QPaintDevice;
 class QScreen;
+class QMouseEvent;
 
 namespace formkit {
 
@@ -34,6 +36,10 @@ inline QString ToQString(const std::string& text) { return QString::fromStdStrin
 // fits the height.
 QFont ToQFont(const FontSettings& settings, const QFont& base, const QPaintDevice* device,
               double pointScale = 1.0);
+
+// A mouse button's press or release as the click rule sees it: Qt sends a double-click's
+// second press as an event of its own.
+ButtonEvent ButtonOf(const QMouseEvent& event);
 
 // A canvas font on a device of its density: the same fitting as a window's font.
 QFont ToQFont(const CanvasFont& font, const QPaintDevice* device);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "formkit/drawing/shapes.h"
 #include "formkit/windows/session.h"
 
 namespace formkit {
@@ -350,65 +351,22 @@ void Win32Platform::DrawPage(HDC dc, const PageDrawing& page) {
     const int ox = part.left * f, oy = part.top * f;
     SaveDC(dc);
     IntersectClipRect(dc, ox, oy, ox + part.width * f, oy + part.height * f);
+    ForEachBevelLine(part.bevel, f, part.width * f, part.height * f,
+                     [&](int x, int y, int w, int h, ColorRef colour) { fill(ox + x, oy + y, w, h, colour); });
     // A shape in whole layout pixels of the part, each a block of f x f device pixels.
     const auto block = [&](int x, int y, int w, int h, ColorRef colour) {
       fill(ox + x * f, oy + y * f, w * f, h * f, colour);
     };
     for (const DrawingStep& step : part.Steps()) {
-      using Kind = DrawingStep::Kind;
-      switch (step.kind) {
-        case Kind::White:
-          block(0, 0, part.width, part.height, 0xFFFFFF);
-          break;
-        case Kind::Fill:
-          block(step.x1, step.y1, step.x2 - step.x1, step.y2 - step.y1, step.colour);
-          break;
-        case Kind::Rectangle: {
-          const int w = step.x2 - step.x1, h = step.y2 - step.y1;
-          if (step.solid) block(step.x1, step.y1, w, h, step.colour);
-          block(step.x1, step.y1, w, 1, 0);
-          block(step.x1, step.y2 - 1, w, 1, 0);
-          block(step.x1, step.y1, 1, h, 0);
-          block(step.x2 - 1, step.y1, 1, h, 0);
-          break;
-        }
-        case Kind::Line: {
-          const int x1 = step.x1, y1 = step.y1, x2 = step.x2, y2 = step.y2;
-          if (y1 == y2) {
-            block(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1, 0);
-            break;
-          }
-          if (x1 == x2) {
-            block(x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1), 0);
-            break;
-          }
-          // Bresenham, stopping just before the end point, as the Linux build draws it.
-          const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-          const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-          int error = dx + dy;
-          for (int x = x1, y = y1; x != x2 || y != y2;) {
-            block(x, y, 1, 1, 0);
-            const int twice = 2 * error;
-            if (twice >= dy) {
-              error += dy;
-              x += sx;
-            }
-            if (twice <= dx) {
-              error += dx;
-              y += sy;
-            }
-          }
-          break;
-        }
-        case Kind::Text: {
-          if (step.solid) {
-            const TextExtent extent = text_.Measure(step.font, step.text);
-            block(step.x1, step.y1, extent.width, extent.height, step.colour);
-          }
-          text_.Draw(dc, step.font, f, ox + step.x1 * f, oy + step.y1 * f, step.text, step.ink);
-          break;
-        }
+      if (step.kind != DrawingStep::Kind::Text) {
+        ShapeBlocks(step, part.width, part.height, block);
+        continue;
       }
+      if (step.solid) {
+        const TextExtent extent = text_.Measure(step.font, step.text);
+        block(step.x1, step.y1, extent.width, extent.height, step.colour);
+      }
+      text_.Draw(dc, step.font, f, ox + step.x1 * f, oy + step.y1 * f, step.text, step.ink);
     }
     RestoreDC(dc, -1);
   }
