@@ -50,8 +50,29 @@ def characters_in_sources(root):
     return found
 
 
+USE_TYPO_METRICS = 1 << 7
+
+
+def line_metrics_as_qt_reads_them(font):
+    """Gives the face the ascent and descent the Linux build lays its lines out by. Qt takes the OS/2
+    table's typographic ones where the face asks for them (USE_TYPO_METRICS), else its Windows ones,
+    with no leading; a browser takes hhea's. Nimbus Mono PS's differ (603/397 against 933/317 of
+    1000): left as they are, a panel's caption sits 4-5 px higher in the browser than on Linux."""
+    os2, hhea = font.get("OS/2"), font["hhea"]
+    if os2 is None:
+        return
+    if os2.fsSelection & USE_TYPO_METRICS:
+        ascent, descent = os2.sTypoAscender, -abs(os2.sTypoDescender)
+    elif os2.usWinAscent or os2.usWinDescent:
+        ascent, descent = os2.usWinAscent, -os2.usWinDescent
+    else:
+        return
+    hhea.ascent, hhea.descent, hhea.lineGap = ascent, descent, 0
+
+
 def make_face(font_path, keep, out_path):
     font = TTFont(font_path)
+    line_metrics_as_qt_reads_them(font)
     present = set(font.getBestCmap())
     options = subset.Options()
     options.flavor = "woff2"

@@ -266,15 +266,9 @@ PageDrawing DrawnWindow::Compose() const {
     const CanvasFont font = FormFont(*form, ppi);
     if (const auto* panel = dynamic_cast<const Panel*>(control)) {
       const int w = part.width, h = part.height;
-      Fill(part.own, 0, 0, w, h, panel->Color());
-      for (int i = 0; i < kBevel; ++i) {
-        Fill(part.own, 0, i, w - 1 - i, i + 1, kBevelLight);
-        Fill(part.own, i, 0, i + 1, h - 1 - i, kBevelLight);
-      }
-      for (int i = 0; i < kBevel; ++i) {
-        Fill(part.own, i, h - 1 - i, w, h - i, kBevelShade);
-        Fill(part.own, w - 1 - i, i, w - i, h, kBevelShade);
-      }
+      // The bevel is drawn first, in device pixels, as Qt draws it; the colour fills inside it.
+      part.bevel = {.width = kBevel, .light = kBevelLight, .shade = kBevelShade};
+      Fill(part.own, kBevel, kBevel, w - kBevel, h - kBevel, panel->Color());
       // Centred within the bevel.
       const TextExtent extent = platform_.Text().Measure(font, panel->Caption());
       const int x = kBevel + (w - 2 * kBevel - extent.width) / 2;

@@ -10,10 +10,36 @@
 
 namespace formkit {
 
-// A part of the page to draw: steps in layout pixels, moved by (left, top) and kept inside
-// [left, left + width) x [top, top + height).
+// A raised bevel as the Linux build's toolkit draws a panel's (Qt's Fusion style): `width`
+// layout pixels of lines one device pixel wide, lit on the top and left, shaded on the bottom
+// and right, the shade taking the two corners where they meet on the diagonal. Its corners
+// step by device pixels, which no whole-layout-pixel step can do at a picture factor above 1.
+struct RaisedBevel {
+  int width = 0;  // layout pixels; 0 for none
+  ColorRef light = 0xFFFFFF, shade = 0x9F9F9F;
+};
+
+// Calls fill(x, y, width, height, colour) for each line of a bevel around a box of w x h device
+// pixels at `factor` device pixels to the layout pixel, in device pixels of the box. The lines
+// cover the whole ring, so what lies inside it can be drawn after them.
+template <class Fill>
+void ForEachBevelLine(const RaisedBevel& bevel, int factor, int w, int h, Fill&& fill) {
+  const int lines = bevel.width * factor;
+  for (int i = 0; i < lines; ++i) {
+    fill(0, i, w - 1 - i, 1, bevel.light);
+    fill(i, 0, 1, h - 1 - i, bevel.light);
+  }
+  for (int i = 0; i < lines; ++i) {
+    fill(i, h - 1 - i, w - i, 1, bevel.shade);
+    fill(w - 1 - i, i, 1, h - i, bevel.shade);
+  }
+}
+
+// A part of the page to draw: its bevel (in device pixels), then steps in layout pixels, moved
+// by (left, top) and kept inside [left, left + width) x [top, top + height).
 struct PagePart {
   int left = 0, top = 0, width = 0, height = 0;
+  RaisedBevel bevel = {};
   const std::vector<DrawingStep>* steps = nullptr;  // a picture's own list,
   std::vector<DrawingStep> own = {};                 // or the part's, where it has none
   const std::vector<DrawingStep>& Steps() const { return steps ? *steps : own; }

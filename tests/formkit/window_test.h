@@ -17,7 +17,7 @@
 #include "formkit/formkit.h"
 #include "formkit/qt/qt_platform.h"
 #include "formkit/qt/shared_window.h"
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "formkit/windows/session.h"
 
 namespace formkit::test {

@@ -15,7 +15,7 @@
 #include "formkit/formkit.h"
 #include "formkit/qt/qt_bridge.h"
 #include "formkit/qt/qt_platform.h"
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "screens/map/form_map.h"
 #include "screens/shared/palette.h"
 #include "screens/welcome/form_welcome.h"

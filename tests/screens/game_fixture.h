@@ -10,7 +10,7 @@
 #include "app/start_up.h"
 #include "formkit/formkit.h"
 #include "formkit/qt/qt_platform.h"
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "screens/briefing/form_mess.h"
 #include "screens/map/form_map.h"
 #include "screens/puzzle/form_main.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <set>
 
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "game/catalogue.h"
 #include "screens/shared/palette.h"
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "formkit/formkit.h"
 
 class ScriptedPlayer {

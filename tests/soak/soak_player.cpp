@@ -12,7 +12,7 @@
 
 #include "formkit/qt/qt_platform.h"
 #include "formkit/windows/session.h"
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 #include "game/catalogue.h"
 #include "game_fixture.h"
 #include "scripted_player.h"

@@ -1,5 +1,5 @@
 // The tests' entry points into the kit; the game links none of it.
-#include "formkit/testing.h"
+#include "formkit/qt/testing.h"
 
 #include "formkit/qt/image_widget.h"
 #include "formkit/windows/session.h"
