@@ -244,16 +244,25 @@ TEST_F(FormTest, GainingOrLosingTheFocusRepaintsNothing) {
   ASSERT_EQ(PaintedBuffer(form), QSize(64, 48));
   QWidget* page = formkit::WidgetOf(form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
-  QTest::qWait(20);  // whatever the showing itself asked for is painted by now
+  // Qt paints in the order the paints were asked for: once a paint asked for now has come,
+  // every paint asked for before it has come too.
+  const auto everyPaintAskedSoFarDone = [](QWidget* mark) {
+    EventCount marks(mark);
+    mark->update();
+    return QTest::qWaitFor([&] { return marks.paints > 0; });
+  };
+  ASSERT_TRUE(everyPaintAskedSoFarDone(page)) << "the form was never painted";
   EventCount count(page);
   QWidget elsewhere;  // another program's window, as far as the form can tell
   elsewhere.resize(64, 48);
   elsewhere.show();
   elsewhere.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count.focusOuts == 1; })) << "the form never lost the focus";
   page->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count.focusIns == 1; })) << "the form never took the focus back";
+  ASSERT_TRUE(everyPaintAskedSoFarDone(&elsewhere)) << "the other window was never painted";
   EXPECT_EQ(count.focusOuts, 1);
   EXPECT_EQ(count.focusIns, 1);
   EXPECT_EQ(count.paints, 0);
