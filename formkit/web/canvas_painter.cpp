@@ -2,17 +2,13 @@
 // factor device pixels; texts in the browser's fonts at the device's size.
 #include "formkit/web/canvas_painter.h"
 
-#include <algorithm>
-#include <cstdlib>
 
+#include "formkit/drawing/shapes.h"
 #include "formkit/web/ormel_web.h"
 
 namespace formkit::web {
 
 namespace {
-
-constexpr ColorRef kPen = 0x000000;
-constexpr ColorRef kWhite = 0xFFFFFF;
 
 // $00BBGGRR to the canvas's 0xRRGGBB.
 int CanvasRgb(ColorRef colour) {
@@ -48,59 +44,12 @@ class Painter {
   void Fill(int x, int y, int width, int height, ColorRef colour) { FillPage(left_ + x, top_ + y, width, height, colour); }
 
   void Step(const DrawingStep& step, int width, int height) {
-    using Kind = DrawingStep::Kind;
-    switch (step.kind) {
-      case Kind::White:
-        Fill(0, 0, width, height, kWhite);
-        return;
-      case Kind::Fill:
-        Fill(step.x1, step.y1, step.x2 - step.x1, step.y2 - step.y1, step.colour);
-        return;
-      case Kind::Rectangle: {
-        const int w = step.x2 - step.x1, h = step.y2 - step.y1;
-        if (step.solid) Fill(step.x1, step.y1, w, h, step.colour);
-        Fill(step.x1, step.y1, w, 1, kPen);
-        Fill(step.x1, step.y2 - 1, w, 1, kPen);
-        Fill(step.x1, step.y1, 1, h, kPen);
-        Fill(step.x2 - 1, step.y1, 1, h, kPen);
-        return;
-      }
-      case Kind::Line:
-        Line(step.x1, step.y1, step.x2, step.y2);
-        return;
-      case Kind::Text:
-        Text(step);
-        return;
-    }
-  }
-
-  void Line(int x1, int y1, int x2, int y2) {
-    if (y1 == y2) {  // straight lines in one piece
-      Fill(std::min(x1, x2 + 1), y1, std::abs(x2 - x1), 1, kPen);
+    if (step.kind == DrawingStep::Kind::Text) {
+      Text(step);
       return;
     }
-    if (x1 == x2) {
-      Fill(x1, std::min(y1, y2 + 1), 1, std::abs(y2 - y1), kPen);
-      return;
-    }
-    // Bresenham, stopping just before the end point.
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (int x = x1, y = y1; x != x2 || y != y2;) {
-      Fill(x, y, 1, 1, kPen);
-      const int twice = 2 * error;
-      if (twice >= dy) {
-        error += dy;
-        x += sx;
-      }
-      if (twice <= dx) {
-        error += dx;
-        y += sy;
-      }
-    }
+    ShapeBlocks(step, width, height,
+                [this](int x, int y, int w, int h, ColorRef colour) { Fill(x, y, w, h, colour); });
   }
 
   void Text(const DrawingStep& step) {

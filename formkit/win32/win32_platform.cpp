@@ -353,8 +353,6 @@ void Win32Platform::DrawPage(HDC dc, const PageDrawing& page) {
     IntersectClipRect(dc, ox, oy, ox + part.width * f, oy + part.height * f);
     ForEachBevelLine(part.bevel, f, part.width * f, part.height * f,
                      [&](int x, int y, int w, int h, ColorRef colour) { fill(ox + x, oy + y, w, h, colour); });
-    ForEachBevelLine(part.bevel, f, part.width * f, part.height * f,
-                     [&](int x, int y, int w, int h, ColorRef colour) { fill(ox + x, oy + y, w, h, colour); });
     // A shape in whole layout pixels of the part, each a block of f x f device pixels.
     const auto block = [&](int x, int y, int w, int h, ColorRef colour) {
       fill(ox + x * f, oy + y * f, w * f, h * f, colour);

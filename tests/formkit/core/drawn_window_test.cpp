@@ -87,6 +87,7 @@ TEST_F(DrawnWindowTest, PicturesLieUnderPanelsAndEachPartKeepsToItsBounds) {
       if (step.kind == DrawingStep::Kind::Text) return step;
     return DrawingStep{};
   };
+  EXPECT_EQ(page.parts[1].bevel.width, 2) << "the panel's bevel, drawn by the platform in device pixels";
   const DrawingStep enabled = caption(page.parts[1]);
   EXPECT_EQ(enabled.text, "Go");
   EXPECT_EQ(enabled.x1, 2 + (96 - 20) / 2) << "centred within the bevel";
@@ -101,6 +102,21 @@ TEST_F(DrawnWindowTest, PicturesLieUnderPanelsAndEachPartKeepsToItsBounds) {
   Window().PointerButton(true, kLeft, 50, 50);
   Window().PointerButton(false, kLeft, 50, 50);
   EXPECT_EQ(clicks, Trace{"panel"});
+}
+
+// A bevel at two device pixels to the layout pixel steps its corners by device pixels, as Qt's
+// Fusion style draws a raised panel: light to the last column but one on the first row, the shade
+// taking the corner on the diagonal; its lines cover the whole ring and nothing inside it.
+TEST(RaisedBevel, CornersStepByDevicePixels) {
+  constexpr int w = 12, h = 10;
+  std::vector<std::string> rows(h, std::string(w, '.'));
+  ForEachBevelLine(RaisedBevel{.width = 2}, 2, w, h, [&](int x, int y, int width, int height, ColorRef colour) {
+    for (int row = y; row < y + height; ++row)
+      for (int column = x; column < x + width; ++column) rows[row][column] = colour == 0xFFFFFF ? 'L' : 'S';
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"LLLLLLLLLLLS", "LLLLLLLLLLSS", "LLLLLLLLLSSS", "LLLLLLLLSSSS",
+                                            "LLLL....SSSS", "LLLL....SSSS", "LLLSSSSSSSSS", "LLSSSSSSSSSS",
+                                            "LSSSSSSSSSSS", "SSSSSSSSSSSS"}));
 }
 
 // A click is a press and a release on the same control on the same showing: a press on a screen
