@@ -60,6 +60,32 @@ int Win32Text::EmPixels(const CanvasFont& font, int factor) {
   return fitted;
 }
 
+double Win32Text::ExactEm(const CanvasFont& font, int factor) {
+  if (font.cellHeight > 0) return EmPixels(font, factor);
+  return font.points * font.pixelsPerInch / 72.0 * factor;
+}
+
+std::vector<double> Win32Text::Advances(const CanvasFont& font, int factor, const std::vector<Run>& runs) {
+  // GDI spaces letters by whole pixels at a whole-pixel size; the Linux build's letters stand at
+  // the exact size's advances, rounded only where each is drawn. The advances of the whole-pixel
+  // font, unhinted, scaled to the exact size, give the same places.
+  const double scale = ExactEm(font, factor) / EmPixels(font, factor);
+  std::vector<double> advances;
+  for (const Run& run : runs) {
+    SelectObject(dc_, run.font);
+    for (wchar_t c : run.text) {
+      ABCFLOAT abc{};
+      if (!GetCharABCWidthsFloatW(dc_, c, c, &abc)) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, &c, 1, &size);
+        abc = {0, float(size.cx), 0};
+      }
+      advances.push_back((abc.abcfA + abc.abcfB + abc.abcfC) * scale);
+    }
+  }
+  return advances;
+}
+
 bool Win32Text::HasGlyphs(HFONT font, const std::wstring& text) {
   SelectObject(dc_, font);
   std::vector<WORD> glyphs(text.size());
@@ -104,14 +130,10 @@ TextExtent Win32Text::Measure(const CanvasFont& font, const std::string& text) {
   SelectObject(dc_, Font(font.family, EmPixels(font, 1)));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc_, &metrics);
-  int width = 0;
-  for (const Run& run : Runs(font, 1, wide)) {
-    SelectObject(dc_, run.font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, run.text.c_str(), int(run.text.size()), &size);
-    width += size.cx;
-  }
-  return {.width = width, .height = int(metrics.tmAscent + metrics.tmDescent), .ascent = int(metrics.tmAscent)};
+  double width = 0;
+  for (double advance : Advances(font, 1, Runs(font, 1, wide))) width += advance;
+  return {.width = int(std::lround(width)), .height = int(metrics.tmAscent + metrics.tmDescent),
+          .ascent = int(metrics.tmAscent)};
 }
 
 void Win32Text::Draw(HDC dc, const CanvasFont& font, int factor, int x, int y, const std::string& text,
@@ -126,12 +148,23 @@ void Win32Text::Draw(HDC dc, const CanvasFont& font, int factor, int x, int y, c
   SetTextColor(dc, ink);
   // Every run on the font's own baseline, whatever face draws it.
   SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-  for (const Run& run : Runs(font, factor, wide)) {
+  const std::vector<Run> runs = Runs(font, factor, wide);
+  const std::vector<double> advances = Advances(font, factor, runs);
+  // Each letter where the exact advances before it put it, rounded to its pixel.
+  double at = 0;
+  std::size_t next = 0;
+  for (const Run& run : runs) {
     SelectObject(dc, run.font);
-    TextOutW(dc, x, baseline, run.text.c_str(), int(run.text.size()));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, run.text.c_str(), int(run.text.size()), &size);
-    x += size.cx;
+    std::vector<INT> spacing(run.text.size());
+    const int start = int(std::lround(at));
+    int placed = start;
+    for (INT& step : spacing) {
+      at += advances[next++];
+      const int end = int(std::lround(at));
+      step = end - placed;
+      placed = end;
+    }
+    ExtTextOutW(dc, x + start, baseline, 0, nullptr, run.text.c_str(), UINT(run.text.size()), spacing.data());
   }
 }
 

@@ -33,8 +33,12 @@ class Win32Text : public TextEngine {
     std::wstring text;
     HFONT font;
   };
-  // The em size in device pixels the font asks for.
+  // The em size in device pixels the font asks for: GDI's whole pixels, and the exact size the
+  // letters are spaced at, as on Linux (a point size at 96 dpi is 4/3 of a pixel a point).
   int EmPixels(const CanvasFont& font, int factor);
+  double ExactEm(const CanvasFont& font, int factor);
+  // Each character's advance in device pixels at the exact size.
+  std::vector<double> Advances(const CanvasFont& font, int factor, const std::vector<Run>& runs);
   HFONT Font(const std::string& family, int emPixels);
   std::vector<Run> Runs(const CanvasFont& font, int factor, const std::wstring& text);
   // A face that has every glyph of the text, among those that draw the Braille cells.

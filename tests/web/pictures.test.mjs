@@ -1,6 +1,6 @@
 // The browser's pictures against the Linux build's, screen by screen: shapes exact, writing by place and colour.
 //
-// linux_pictures.py plays the Linux game ($ORMEL_LINUX_GAME) in its own Xvfb and writes a PNG of each screen;
+// play_screens.py plays the Linux game ($ORMEL_LINUX_GAME) in its own Xvfb and writes a PNG of each screen;
 // the same steps are played here in Chromium and each screen read from the canvas's device pixels. A missing
 // Linux game fails the test. $ORMEL_PICTURE_SCALES picks the device pixel ratios (default "1 2"); with
 // $ORMEL_PICTURES_KEEP set, both sets of pictures are kept (and named) even when they agree.
@@ -12,13 +12,13 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { Session, Failure, ANSWERS, codeOf } from './harness.mjs';
-import { compare, readPng, writePng } from './pictures.mjs';
+import { compare, readPng, writePng } from '../pictures/compare.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const LINUX_GAME = process.env.ORMEL_LINUX_GAME || path.resolve(here, '../../build/dark-ormel');
 const PYTHON = process.env.ORMEL_PYTHON || 'python3';
 const SCALES = (process.env.ORMEL_PICTURE_SCALES || '1 2').split(/\s+/).filter(Boolean).map(Number);
-// As linux_pictures.py's SCREENS, in the order both play them.
+// As play_screens.py's SCREENS, in the order both play them.
 const SCREENS = ['welcome', 'briefing', 'tip', 'map', 'riddle', 'solved', 'cleared', 'finale'];
 const STILL = 400;   // milliseconds a screen's pixels stay the same before its picture is taken
 
@@ -33,7 +33,7 @@ const reach = (scale) => 3 * scale;
 
 async function linuxPictures(scale, folder) {
   try {
-    await promisify(execFile)(PYTHON, [path.join(here, 'linux_pictures.py'), folder, '--scale', String(scale)],
+    await promisify(execFile)(PYTHON, [path.join(here, '..', 'pictures', 'play_screens.py'), folder, '--scale', String(scale)],
                               { env: { ...process.env, ORMEL_LINUX_GAME: LINUX_GAME }, timeout: 240000 });
   } catch (error) {
     throw new Failure(`the Linux build's pictures could not be taken (${LINUX_GAME}): ${error.stderr || error.message}`);
@@ -70,7 +70,7 @@ async function stillPicture(game, what) {
   return { width, height, rgb: Buffer.from(data, 'base64') };
 }
 
-// The steps linux_pictures.py plays, with the same keys.
+// The steps play_screens.py plays, with the same keys.
 async function browserPictures(game) {
   const pictures = {};
   await game.waitReady();

@@ -3,7 +3,7 @@
 // edge in a grey just off the palette.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { compare, readPng, writePng } from './pictures.mjs';
+import { compare, readPng, writePng } from '../pictures/compare.mjs';
 
 const AQUA = [128, 255, 255], WHITE = [255, 255, 255], BLACK = [0, 0, 0], SHADE = [159, 159, 159];
 
@@ -39,7 +39,7 @@ test('writing one or two pixels off, within the tolerance, agrees', () => {
 });
 
 for (const [fault, changed, expected] of [
-  ['a frame moved by one pixel', { frameX: 21 }, /318 pixel\(s\) of shapes differ.*\(20, 10\) Linux #000000 \(black\), browser #80ffff \(screen background\)/],
+  ['a frame moved by one pixel', { frameX: 21 }, /318 pixel\(s\) of shapes differ.*\(20, 10\) Linux #000000 \(black\), the browser #80ffff \(screen background\)/],
   ['a fill in another colour', { fill: [255, 128, 255] }, /shapes differ/],
   ['writing moved by five pixels', { wy: 45 }, /its ink lies at x 61\.\.88, y 41\.\.48 on Linux, x 61\.\.88, y 46\.\.53 in the browser/],
   ['writing in another ink', { ink: [0, 0, 255] }, /the ink is #000000 \(black\) on Linux, #0000ff \(blue\) in the browser/],

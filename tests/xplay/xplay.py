@@ -1390,6 +1390,9 @@ class WineGame(Game):
                 # Without a window manager Wine waits about 2 s at every hide of a window.
                 r"HKEY_CURRENT_USER\Software\Wine\X11 Driver": {"Managed": managed},
                 r"HKEY_CURRENT_USER\Control Panel\Desktop": {"LogPixels": self.dpi},
+                # Windows' own Courier New, which a prefix lacks, as Debian has its metrics: Liberation
+                # Mono (otherwise Wine gave a sans face for it). The Linux build draws in the same.
+                r"HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements": {"Courier New": "Liberation Mono"},
                 (r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current"
                  r"\Software\Fonts"): {"LogPixels": self.dpi},
             })

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""The Linux build's pictures of every screen, as PNG files of its window's client area.
+"""A build's pictures of every screen, as PNG files of its window's client area.
 
-    tests/web/linux_pictures.py OUTDIR [--scale S]
+    tests/pictures/play_screens.py OUTDIR [--game PATH] [--scale S] [--dpi D]
 
-Plays the Linux game ($ORMEL_LINUX_GAME, else build/dark-ormel) in a private Xvfb with real key
-presses (tests/xplay) and writes OUTDIR/<screen>.png for each screen in SCREENS, in that order,
-at S device pixels to the design pixel (1 or 2). The browser's pictures are compared with these
-by pictures.test.mjs; the steps here and there are the same.
+Plays the game (PATH, else $ORMEL_LINUX_GAME, else build/dark-ormel; a Windows .exe runs under
+Wine) in a private Xvfb with real key presses (tests/xplay) and writes OUTDIR/<screen>.png for
+each screen in SCREENS, in that order: at S device pixels to the design pixel (1 or 2, by Qt's
+scale factor), or at a display of D dots per inch (Xft.dpi, or Windows' own under Wine). The
+browser's pictures (tests/web/pictures.test.mjs) and the Windows game's (tests/windows/
+same_pictures.py) are compared with the Linux build's taken here; the steps are the same.
 """
 
 import argparse
@@ -27,7 +29,7 @@ SCREENS = ("welcome", "briefing", "tip", "map", "riddle", "solved", "cleared", "
 # Xft.dpi 96 and Qt's own scale factor: at 2 a 1280 x 960 window at picture factor 2, with
 # texts laid out at 96 dpi, as the browser at two device pixels to the CSS pixel has it.
 # (Xft.dpi 192 gives the same pixels; bench/same-pictures and tests/e2e/density.py try both.)
-DENSITIES = {1: (96, {}), 2: (96, {"QT_SCALE_FACTOR": "2"})}
+DENSITIES = {1: {}, 2: {"QT_SCALE_FACTOR": "2"}}
 SCREEN_SIZE = (1600, 1200)
 STILL = 0.4   # seconds a window's pixels stay the same before its picture is taken
 
@@ -45,14 +47,17 @@ def still_picture(player, what):
     return player.poll(settled, f"{what} to stay still for {STILL}s")
 
 
-def play(binary, scale, keep):
+def play(binary, scale, keep, dpi=96):
     """Plays the steps, calling keep(screen, picture) at each screen of SCREENS."""
-    dpi, environment = DENSITIES[scale]
+    environment = dict(DENSITIES[scale])
+    if binary.endswith(".exe"):
+        # Windows reads its density from its own settings, which the harness writes from this.
+        os.environ[xplay.WINE_DPI] = str(dpi)
     with xplay.XServer(size=SCREEN_SIZE) as server:
         server.set_xft_dpi(dpi)
         game = xplay.Game(binary, server, environment=environment)
         try:
-            player = xplay.Player(server, game, scale=scale)
+            player = xplay.Player(server, game, scale=scale * dpi / 96)
             player.wait_screen("welcome")
             keep("welcome", still_picture(player, "the welcome screen"))
 
@@ -94,13 +99,16 @@ def play(binary, scale, keep):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("outdir", type=Path)
+    parser.add_argument("--game", default=os.environ.get("ORMEL_LINUX_GAME") or str(REPO / "build" / "dark-ormel"))
     parser.add_argument("--scale", type=int, choices=sorted(DENSITIES), default=1)
+    parser.add_argument("--dpi", type=int, default=96)
     arguments = parser.parse_args()
-    binary = os.environ.get("ORMEL_LINUX_GAME") or str(REPO / "build" / "dark-ormel")
-    if not (os.path.isfile(binary) and os.access(binary, os.X_OK)):
-        sys.exit(f"no Linux game at {binary}: build it (cmake --preset ci && cmake --build build)")
+    binary = arguments.game
+    if not os.path.isfile(binary) or not (binary.endswith(".exe") or os.access(binary, os.X_OK)):
+        sys.exit(f"no game at {binary}: build it (cmake --preset ci && cmake --build build, or the windows preset)")
     arguments.outdir.mkdir(parents=True, exist_ok=True)
-    size = (640 * arguments.scale, 480 * arguments.scale)
+    enlarged = arguments.scale * arguments.dpi / 96
+    size = (round(640 * enlarged), round(480 * enlarged))
 
     def keep(screen, picture):
         if (picture.width, picture.height) != size:
@@ -109,7 +117,7 @@ def main():
         (arguments.outdir / f"{screen}.png").write_bytes(picture.png())
         print(f"{screen}: {picture.width}x{picture.height}", flush=True)
 
-    play(binary, arguments.scale, keep)
+    play(binary, arguments.scale, keep, arguments.dpi)
 
 
 if __name__ == "__main__":

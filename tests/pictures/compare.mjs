@@ -159,11 +159,12 @@ function inkOf(counts, background) {
   return best;
 }
 
-// Compares the Linux picture with the browser's. Returns { differences, shapes, texts }: a list of
-// readable lines (empty when the pictures agree), and what was compared.
-export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale = 1 }) {
+// Compares the Linux picture with another build's ('other' names it in the lines: 'the browser', 'Windows').
+// Returns { differences, shapes, texts }: a list of readable lines (empty when the pictures agree), and
+// what was compared.
+export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale = 1, other = 'the browser' }) {
   if (linux.width !== web.width || linux.height !== web.height) {
-    return { differences: [`the pictures' sizes differ: Linux ${linux.width}x${linux.height}, browser ${web.width}x${web.height}`] };
+    return { differences: [`the pictures' sizes differ: Linux ${linux.width}x${linux.height}, ${other} ${web.width}x${web.height}`] };
   }
   const { width, height } = linux, size = width * height;
   const where = (p) => {
@@ -189,7 +190,7 @@ export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale 
     ++shapeDiffering;
     const x = p % width, y = Math.floor(p / width);
     box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-    if (firstShapes.length < 5) firstShapes.push(`${where(p)} Linux ${colourName(a)}, browser ${colourName(b)}`);
+    if (firstShapes.length < 5) firstShapes.push(`${where(p)} Linux ${colourName(a)}, ${other} ${colourName(b)}`);
   }
   if (shapeDiffering) {
     differences.push(`${shapeDiffering} pixel(s) of shapes differ, within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}; ` +
@@ -222,7 +223,7 @@ export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale 
     // Writing is anti-aliased in both pictures: colours outside the palette in one only are a shape in
     // another colour, or writing the other lacks.
     if (!s.writing.linux || !s.writing.web) {
-      const [has, lacks] = s.writing.linux ? ['Linux', 'the browser'] : ['the browser', 'Linux'];
+      const [has, lacks] = s.writing.linux ? ['Linux', other] : [other, 'Linux'];
       const picture = s.writing.linux ? linux : web;
       let p = s.first;
       while (label[p] !== n || PALETTE.has(colourAt(picture, p))) ++p;
@@ -234,12 +235,12 @@ export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale 
     }
     if (webBackground !== background) {
       differences.push(`writing at ${text.at}: the background is ${colourName(background)} on Linux, ` +
-                       `${colourName(webBackground)} in the browser`);
+                       `${colourName(webBackground)} in ${other}`);
       continue;
     }
     if ((ink.linux < 0) !== (ink.web < 0) || (ink.linux >= 0 && far(ink.linux, ink.web) > inkTolerance)) {
       differences.push(`writing at ${text.at}: the ink is ${ink.linux < 0 ? 'none' : colourName(ink.linux)} on Linux, ` +
-                       `${ink.web < 0 ? 'none' : colourName(ink.web)} in the browser`);
+                       `${ink.web < 0 ? 'none' : colourName(ink.web)} in ${other}`);
       continue;
     }
     if (ink.linux < 0) continue;
@@ -257,7 +258,7 @@ export function compare(linux, web, { reach, tolerance, inkTolerance = 0, scale 
     const shown = (b) => (b ? `x ${b[0]}..${b[2]}, y ${b[1]}..${b[3]}` : 'no ink');
     if (!l || !w || l.some((v, i) => Math.abs(v - w[i]) > tolerance)) {
       differences.push(`writing at ${text.at} in ${colourName(ink.linux)} on ${colourName(background)}: its ink ` +
-                       `lies at ${shown(l)} on Linux, ${shown(w)} in the browser (more than ${tolerance} apart)`);
+                       `lies at ${shown(l)} on Linux, ${shown(w)} in ${other} (more than ${tolerance} apart)`);
     }
   }
   return { differences, shapes: shapeCount, texts };
