@@ -17,11 +17,12 @@ constexpr Rgb RgbOf(ColorRef color) {
 }
 
 enum class Cursor { Default, HandPoint };
-enum class BorderStyle { None, Single, Sizeable };
+// The one frame the game's windows have: a title bar over a client area of a fixed size.
+enum class BorderStyle { Single };
 enum class BrushStyle { Solid, Clear };
 
 // Title-bar buttons, combined as flags.
-enum BorderIcon : unsigned { SystemMenu = 1u, Minimize = 2u, Maximize = 4u };
+enum BorderIcon : unsigned { SystemMenu = 1u, Minimize = 2u };
 using BorderIcons = unsigned;
 
 // A Windows virtual-key code: letters 65-90, digits 48-57, Enter 13, Esc 27, ...

@@ -105,7 +105,6 @@ class DrawnFormPeer : public FormPeer {
     height_ = height;
     window_.PageChanged(form_);
   }
-  void SizingChanged() override { window_.PageChanged(form_); }
   int ClientWidth() const override { return width_; }
   int ClientHeight() const override { return height_; }
   void FrameChanged() override { window_.PageChanged(form_); }

@@ -24,10 +24,8 @@ class FormPeer {
   virtual bool Shown() const = 0;
   virtual bool OnScreen() const = 0;
   virtual bool HasKeyboardFocus() const = 0;
-  // The client area in layout pixels, as the form's border style allows: fixed unless sizeable.
+  // The client area in layout pixels, a size the player cannot change.
   virtual void SetClientSize(int width, int height) = 0;
-  // The border style changed: a fixed size is held from now on, or given up.
-  virtual void SizingChanged() = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   // The caption, border style or border icons changed.

@@ -113,19 +113,7 @@ void QtFormPeer::SetClientSize(int width, int height) {
   const int h = int(std::lround(height / perLogical));
   // (A window never sized reports Qt's default size, and would take its children's if left.)
   if (window_->testAttribute(Qt::WA_Resized) && w == window_->width() && h == window_->height()) return;
-  if (form_.GetBorderStyle() == BorderStyle::Sizeable)
-    window_->resize(w, h);
-  else
-    window_->setFixedSize(w, h);
-}
-
-void QtFormPeer::SizingChanged() {
-  if (form_.GetBorderStyle() == BorderStyle::Sizeable) {
-    window_->setMinimumSize(0, 0);
-    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else {
-    window_->setFixedSize(window_->size());
-  }
+  window_->setFixedSize(w, h);
 }
 
 int QtFormPeer::ClientWidth() const {
@@ -192,19 +180,12 @@ void QtFormPeer::WithdrawAnnouncement() {
 }
 
 int QtFormPeer::FrameFlags() const {
-  Qt::WindowFlags flags = Qt::Window;
-  const BorderStyle style = form_.GetBorderStyle();
+  // Customize: the window manager shows only the buttons asked for; a window that cannot be
+  // resized has nothing to maximise to.
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   const BorderIcons icons = form_.GetBorderIcons();
-  if (style == BorderStyle::None) {
-    flags |= Qt::FramelessWindowHint;
-  } else {
-    // Customize: the window manager shows only the buttons asked for.
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (icons & SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (icons & Minimize) flags |= Qt::WindowMinimizeButtonHint;
-    // A window that cannot be resized has nothing to maximise to.
-    if ((icons & Maximize) && style == BorderStyle::Sizeable) flags |= Qt::WindowMaximizeButtonHint;
-  }
+  if (icons & SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (icons & Minimize) flags |= Qt::WindowMinimizeButtonHint;
   return flags.toInt();
 }
 

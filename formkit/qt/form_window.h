@@ -49,7 +49,6 @@ class QtFormPeer : public FormPeer {
   bool OnScreen() const override;
   bool HasKeyboardFocus() const override;
   void SetClientSize(int width, int height) override;
-  void SizingChanged() override;
   int ClientWidth() const override;
   int ClientHeight() const override;
   void FrameChanged() override;

@@ -402,15 +402,11 @@ void Win32Platform::SetClientSize(int width, int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Platform::SetFrame(BorderStyle style, BorderIcons icons) {
-  DWORD wanted = WS_POPUP;
-  if (style != BorderStyle::None) {
-    wanted = WS_OVERLAPPED | WS_CAPTION;
-    if (icons & SystemMenu) wanted |= WS_SYSMENU;
-    if (icons & Minimize) wanted |= WS_MINIMIZEBOX;
-    // A window that cannot be resized has nothing to maximise to.
-    if (style == BorderStyle::Sizeable) wanted |= WS_THICKFRAME | ((icons & Maximize) ? WS_MAXIMIZEBOX : 0);
-  }
+void Win32Platform::SetFrame(BorderStyle, BorderIcons icons) {
+  // A title bar over a client area of a fixed size: no sizing frame, nothing to maximise to.
+  DWORD wanted = WS_OVERLAPPED | WS_CAPTION;
+  if (icons & SystemMenu) wanted |= WS_SYSMENU;
+  if (icons & Minimize) wanted |= WS_MINIMIZEBOX;
   // The frame is the first page's, as on Linux: only a hidden window takes another.
   if (wanted == style_ || IsWindowVisible(hwnd_)) return;
   style_ = wanted;

@@ -195,7 +195,6 @@ void Form::ScaleToDensity() {
 
 void Form::SetBorderStyle(BorderStyle style) {
   borderStyle_ = style;
-  peer_->SizingChanged();
   peer_->FrameChanged();
 }
 

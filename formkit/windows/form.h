@@ -123,8 +123,8 @@ class Form : public KeyTarget {
   FontSettings font_;
   ColorRef color_ = 0xF0F0F0;
   Cursor cursor_ = Cursor::Default;
-  BorderStyle borderStyle_ = BorderStyle::Sizeable;
-  BorderIcons borderIcons_ = SystemMenu | Minimize | Maximize;
+  BorderStyle borderStyle_ = BorderStyle::Single;
+  BorderIcons borderIcons_ = SystemMenu | Minimize;
   Click click_;
   // The loop of a running ShowModal, and whether Close came before the loop got going.
   NestedLoop* modalLoop_ = nullptr;

@@ -2,6 +2,7 @@
 #include "screens/welcome/form_welcome.h"
 
 #include <array>
+#include <utility>
 
 #include "game/decimal_text.h"
 #include "screens/briefing/form_mess.h"
@@ -62,20 +63,20 @@ void TformWelcome::FormCreate() {
 
   // Assigned grouped by property: heights, widths, lefts, tops.
   const WelcomeLayout layout = WelcomeLayoutFor(ScaleUnit, Width(), Height());
+  const std::array<std::pair<formkit::Panel*, Bounds>, 3> panels = {
+      {{&pan01, layout.pan01}, {&pan02, layout.pan02}, {&pan03, layout.pan03}}};
   imgMess.SetHeight(layout.imgMess.Height);
   imgBadge.SetHeight(layout.imgBadge.Height);
-  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetHeight(layout.H);
+  for (const auto& [panel, at] : panels) panel->SetHeight(at.Height);
   imgBadge.SetWidth(layout.imgBadge.Width);
   imgMess.SetWidth(layout.imgMess.Width);
-  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetWidth(layout.W);
+  for (const auto& [panel, at] : panels) panel->SetWidth(at.Width);
   imgBadge.SetLeft(layout.imgBadge.Left);
   imgMess.SetLeft(layout.imgMess.Left);
-  for (formkit::Panel* panel : {&pan01, &pan02, &pan03}) panel->SetLeft(layout.M);
-  imgBadge.SetTop(layout.M);
-  imgMess.SetTop(layout.M);
-  pan01.SetTop(2 * layout.M + layout.H);
-  pan02.SetTop(pan01.Top() + layout.M + pan01.Height());
-  pan03.SetTop(pan02.Top() + layout.M + pan02.Height());
+  for (const auto& [panel, at] : panels) panel->SetLeft(at.Left);
+  imgBadge.SetTop(layout.imgBadge.Top);
+  imgMess.SetTop(layout.imgMess.Top);
+  for (const auto& [panel, at] : panels) panel->SetTop(at.Top);
 
   // The title shows key codes from the first key on; screen readers keep the game's name.
   SetAccessibleName(GameCaption);
