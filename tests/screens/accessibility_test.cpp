@@ -11,11 +11,38 @@
 #include <set>
 #include <vector>
 
-#include "game/board_words.h"
 #include "game/catalogue.h"
 #include "screens/briefing/tip_table.h"
 
 namespace {
+
+// What the map says after each riddle is solved, written out: the square's result, then the
+// board's summary (the board's words square by square are pinned in tests/game). Riddle 11 is
+// not followed by the map: the twelfth opens straight after it.
+struct SaidOnTheMap {
+  int level;
+  const char* result;
+  const char* summary;
+};
+constexpr SaidOnTheMap kSaidOnTheMap[] = {
+    {0, "Square 1 solved: \"Po\".", "1 of 12 squares solved, 11 remain. The code reads: Po. Next: square 2, row 1, column 2."},
+    {1, "Square 2 solved: \"w\".", "2 of 12 squares solved, 10 remain. The code reads: Pow. Next: square 3, row 1, column 3."},
+    {2, "Square 3 solved: \"e\".", "3 of 12 squares solved, 9 remain. The code reads: Powe. Next: square 4, row 1, column 4."},
+    {3, "Square 4 solved: \"r\".", "4 of 12 squares solved, 8 remain. The code reads: Power. Next: square 5, row 2, column 1."},
+    {4, "Square 5 solved: blank.", "5 of 12 squares solved, 7 remain. The code reads: Power. Next: square 6, row 2, column 2."},
+    {5, "Square 6 solved: \"i\".", "6 of 12 squares solved, 6 remain. The code reads: Power i. Next: square 7, row 2, column 3."},
+    {6, "Square 7 solved: \"s\".", "7 of 12 squares solved, 5 remain. The code reads: Power is. Next: square 8, row 2, column 4."},
+    {7, "Square 8 solved: blank.", "8 of 12 squares solved, 4 remain. The code reads: Power is. Next: square 9, row 3, column 1."},
+    {8, "Square 9 solved: \"re\".", "9 of 12 squares solved, 3 remain. The code reads: Power is re. Next: square 10, row 3, column 2."},
+    {9, "Square 10 solved: \"st\".", "10 of 12 squares solved, 2 remain. The code reads: Power is rest. Next: square 11, row 3, column 3."},
+    {11, "Square 12 solved: \"ed\".", "12 of 12 squares solved, none remain. The code reads: Power is restored. Next: the finale."},
+};
+const SaidOnTheMap& SaidAfter(int level) {
+  for (const SaidOnTheMap& heard : kSaidOnTheMap)
+    if (heard.level == level) return heard;
+  ADD_FAILURE() << "nothing written out for level " << level;
+  return kSaidOnTheMap[0];
+}
 
 QAccessibleInterface* Accessible(QWidget* widget) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
@@ -251,7 +278,11 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   QAccessibleInterface* board = Accessible(FormMap->imgMap);
   EXPECT_EQ(board->role(), QAccessible::Graphic);
   EXPECT_EQ(Name(board), "Board");
-  EXPECT_EQ(Text(board), DescribeBoard(MapBoard()));
+  EXPECT_EQ(Text(board),
+            "0 of 12 squares solved, 12 remain. Next: square 1, row 1, column 1.\n"
+            "Row 1: square 1 open, next; square 2 locked; square 3 locked; square 4 locked.\n"
+            "Row 2: square 5 locked; square 6 locked; square 7 locked; square 8 locked.\n"
+            "Row 3: square 9 locked; square 10 locked; square 11 locked; square 12 locked.");
 
   WalkToTheMap();
   // Each map step once the map is on show and its announcement made: it comes from the event
@@ -277,7 +308,9 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
   player.Then("not solved", [] {
     return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind("Square 1 not solved", 0) == 0;
   }, Heard([] {
-    EXPECT_EQ(LastSpoken(), "Square 1 not solved; it stays open. " + BoardSummary(MapBoard()));
+    EXPECT_EQ(LastSpoken(),
+              "Square 1 not solved; it stays open. 0 of 12 squares solved, 12 remain. Next: square 1, row 1, "
+              "column 1.");
     spokenOnTheMap = Spoken().size();
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   }));
@@ -314,12 +347,14 @@ TEST_F(AccessibilityTest, RiddlesReadLineByLineAndTheBoardsWordsFollowEveryResul
     }));
     if (level == 10) continue;  // level 10's answer opens level 11 straight away
     player.Then("map after " + std::to_string(level), [level] {
-      return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind(ResultSentence(level, true), 0) == 0;
+      return ScriptedPlayer::OnlyVisible(FormMap) && LastSpoken().rfind(SaidAfter(level).result, 0) == 0;
     }, Heard([level] {
-      const std::string summary = BoardSummary(MapBoard());
-      EXPECT_EQ(summary.rfind(std::to_string(level + 1) + " of 12 squares solved", 0), 0u) << summary;
-      EXPECT_EQ(Text(Accessible(FormMap->imgMap)), DescribeBoard(MapBoard()));
-      EXPECT_EQ(LastSpoken(), ResultSentence(level, true) + " " + summary);
+      const SaidOnTheMap& heard = SaidAfter(level);
+      EXPECT_EQ(LastSpoken(), std::string(heard.result) + " " + heard.summary);
+      // The board's picture reads the summary, then a line a row.
+      const std::string board = Text(Accessible(FormMap->imgMap));
+      EXPECT_EQ(board.substr(0, board.find('\n')), heard.summary);
+      EXPECT_EQ(std::count(board.begin(), board.end(), '\n'), 3) << board;
       spokenOnTheMap = Spoken().size();
       // Back from a riddle, the window is only named again: the news is the result.
       EXPECT_EQ(Description(Accessible(FormMap)),
