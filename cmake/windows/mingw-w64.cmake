@@ -17,7 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One executable a player can copy anywhere: the C++ runtime and winpthread linked in, so that
-# it needs only the DLLs every Windows has (KERNEL32, USER32, GDI32, msvcrt).
+# it needs only the DLLs every Windows has (KERNEL32, USER32, GDI32, msvcrt, and OLEACC, OLE32 and
+# OLEAUT32 for screen readers).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 

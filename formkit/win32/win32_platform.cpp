@@ -248,7 +248,10 @@ LRESULT Win32Platform::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFOCUS:
       window_.FocusChanged(true);
+      access_.FocusGained();
       return 0;
+    case WM_GETOBJECT:
+      return access_.ObjectAsked(wParam, lParam);
     case WM_KILLFOCUS:
       window_.FocusChanged(false);
       return 0;

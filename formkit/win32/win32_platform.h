@@ -12,6 +12,7 @@
 
 #include "formkit/drawn/drawn_window.h"
 #include "formkit/platform/platform.h"
+#include "formkit/win32/win32_access.h"
 #include "formkit/win32/win32_text.h"
 
 namespace formkit {
@@ -55,9 +56,9 @@ class Win32Platform : public Platform, private Surface {
   TextEngine& Text() override { return text_; }
   Density ScreenDensity() const override;
   bool OnlyRealReleases() const override { return true; }
-  bool ScreenReaderListening() const override { return false; }
+  bool ScreenReaderListening() const override { return Win32Access::ReaderListening(); }
   void SetProgramName(const std::string&) override {}
-  void Ending() override {}
+  void Ending() override { access_.Mute(); }
   std::unique_ptr<FormPeer> NewFormPeer(Form& form) override { return window_.NewFormPeer(form); }
   std::unique_ptr<PanelPeer> NewPanelPeer(Panel& panel) override { return window_.NewPanelPeer(panel); }
   std::unique_ptr<LabelPeer> NewLabelPeer(Label& label) override { return window_.NewLabelPeer(label); }
@@ -84,15 +85,16 @@ class Win32Platform : public Platform, private Surface {
   void SetFrame(BorderStyle style, BorderIcons icons) override;
   void SetCursor(Cursor cursor) override;
   void Invalidate() override;
-  void SetAccessibleName(const std::string&) override {}
-  void SetAccessibleDescription(const std::string&) override {}
-  void SetPictures(const std::vector<PictureReading>&) override {}
-  void Announce(const std::string&) override {}
+  void SetAccessibleName(const std::string& name) override { access_.SetName(name); }
+  void SetAccessibleDescription(const std::string& description) override { access_.SetDescription(description); }
+  void SetPictures(const std::vector<PictureReading>& pictures) override { access_.SetPictures(pictures); }
+  void Announce(const std::string& message) override { access_.Announce(message); }
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
   HANDLE privateFont_ = nullptr;
   Win32Loop loop_{hwnd_};
+  Win32Access access_{hwnd_};  // before the window's peers, which tell it of the first page
   Win32Text text_;
   DrawnWindow window_;
   std::wstring title_;
