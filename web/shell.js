@@ -26,25 +26,30 @@
     location.reload();
   });
 
-  // Canvas text does not wait for web fonts: the game draws its first picture only once they are in.
+  // Canvas text does not wait for web fonts: the game starts only once they are in. Its script
+  // and WebAssembly are fetched and compiled meanwhile, so that only its own start-up follows
+  // the fonts.
   const faces = ['16px "Courier New"', '16px "Nimbus Mono PS"', '16px "DejaVu Sans"'];
   const samples = ['A', 'A', '\u2801'];
-  Promise.all(faces.map((face, n) => document.fonts.load(face, samples[n]))).then(function (loaded) {
-    if (loaded.some((list) => list.length === 0 || list.some((face) => face.status !== 'loaded'))) {
-      fail('a web font did not load');
-      return;
-    }
-    window.Module = {
-      canvas: document.getElementById('ormel-canvas'),
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-      onRuntimeInitialized: function () { app.dataset.state = 'running'; },
-      onAbort: function (what) { fail(String(what)); },
-    };
-    const script = document.createElement('script');
-    script.src = gameScript;
-    script.onerror = function () { fail('could not load ' + gameScript); };
-    document.body.appendChild(script);
-    app.focus({ preventScroll: true });
-  }, function (error) { fail(String(error)); });
+  const fontsIn = Promise.all(faces.map((face, n) => document.fonts.load(face, samples[n]))).then(function (loaded) {
+    if (loaded.some((list) => list.length === 0 || list.some((face) => face.status !== 'loaded')))
+      throw new Error('a web font did not load');
+  });
+  window.Module = {
+    canvas: document.getElementById('ormel-canvas'),
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    preRun: [function (module) {
+      module.addRunDependency('ormel-fonts');
+      fontsIn.then(function () { module.removeRunDependency('ormel-fonts'); },
+                   function (error) { fail(String(error.message || error)); });
+    }],
+    onRuntimeInitialized: function () { app.dataset.state = 'running'; },
+    onAbort: function (what) { fail(String(what)); },
+  };
+  const script = document.createElement('script');
+  script.src = gameScript;
+  script.onerror = function () { fail('could not load ' + gameScript); };
+  document.body.appendChild(script);
+  app.focus({ preventScroll: true });
 })();

@@ -150,7 +150,9 @@ export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-backgr
 export class Failure extends Error {}
 
 export class Session {
-  static async open({ scale = 1, site = SITE } = {}) {
+  // beforePage: a function run in the page before any of its own scripts (Playwright's init script);
+  // prepare: an async function given the browser's context before the page is asked for.
+  static async open({ scale = 1, site = SITE, beforePage = null, prepare = null } = {}) {
     const session = new Session();
     session.scale = scale;
     session.server = await startServer(site);
@@ -176,6 +178,8 @@ export class Session {
       });
       session.cdp = await session.context.newCDPSession(session.page);
       session.held = 0;
+      if (beforePage) await session.context.addInitScript(beforePage);
+      if (prepare) await prepare(session.context);
       await session.page.goto(session.server.origin + '/');
       return session;
     } catch (error) {

@@ -38,6 +38,29 @@ test('the page loads only from its own origin, with the right types, and its fon
   }
 }));
 
+// Canvas text does not wait for web fonts: a picture drawn before they are in would be drawn in a
+// system face. The fonts come a second late, as over a slow network, and what the page's fonts
+// were when the first frame was drawn is written down as it is.
+test('the first picture waits for every web font', () => Session.with({
+  prepare: (context) => context.route('**/fonts/*.woff2', async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await route.continue();
+  }),
+  beforePage: () => {
+    new MutationObserver((changes, observer) => {
+      const app = document.getElementById('ormel-game');
+      if (!app || !app.dataset.frames) return;
+      window.ormelFontsAtFirstFrame = [...document.fonts].map((f) => `${f.family.replaceAll('"', '')} ${f.status}`).sort();
+      observer.disconnect();
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-frames'] });
+  },
+}, async (game) => {
+  await game.waitReady();
+  const faces = await game.page.evaluate(() => window.ormelFontsAtFirstFrame);
+  assert.deepEqual(faces, ['Courier New loaded', 'DejaVu Sans loaded', 'Nimbus Mono PS loaded'],
+                   'the web fonts when the first picture was drawn');
+}));
+
 test('a request to another origin fails the session', async () => {
   const game = await Session.open({});
   await game.waitReady();
