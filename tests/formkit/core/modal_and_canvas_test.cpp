@@ -18,6 +18,16 @@ class KitCoreTest : public ::testing::Test {
   KitCoreTest() : application_(platform_) {}
   // Runs the work from the loop once the code now running has returned to it.
   void Later(std::function<void()> work) { platform_.loop.Post(std::move(work)); }
+  // Three screens made as the game makes its own; the first is the main one.
+  void MakeThree() {
+    application_.CreateForm(a);
+    application_.CreateForm(b);
+    application_.CreateForm(c);
+  }
+
+  Form* a = nullptr;
+  Form* b = nullptr;
+  Form* c = nullptr;
 
   FakePlatform platform_;
   Application application_;
@@ -26,12 +36,7 @@ class KitCoreTest : public ::testing::Test {
 // Three screens shown modally one over the other: each ShowModal returns only once its own
 // screen is closed, innermost first, and the screen below is on top again in between.
 TEST_F(KitCoreTest, ModalScreensReturnInnermostFirst) {
-  Form* a = nullptr;
-  Form* b = nullptr;
-  Form* c = nullptr;
-  application_.CreateForm(a);
-  application_.CreateForm(b);
-  application_.CreateForm(c);
+  MakeThree();
   Trace trace;
   a->OnShow = [&] {
     Later([&] {
@@ -57,12 +62,7 @@ TEST_F(KitCoreTest, ModalScreensReturnInnermostFirst) {
 // Terminate from the innermost of three modal screens ends every loop, innermost first, and
 // then the main loop; a screen shown modally afterwards returns at once.
 TEST_F(KitCoreTest, TerminateEndsEveryLoopInnermostFirst) {
-  Form* a = nullptr;
-  Form* b = nullptr;
-  Form* c = nullptr;
-  application_.CreateForm(a);
-  application_.CreateForm(b);
-  application_.CreateForm(c);
+  MakeThree();
   Trace trace;
   a->OnShow = [&] {
     Later([&] {
