@@ -27,6 +27,7 @@ void DrawingCanvas::Draw(DrawingStep step, bool coversAll) {
     ++covers_;
   }
   steps_.push_back(std::move(step));
+  ++drawn_;
   if (changed_) changed_();
 }
 

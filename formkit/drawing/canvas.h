@@ -97,6 +97,9 @@ class DrawingCanvas {
     if (drawAhead_) drawAhead_();
   }
   void SetDrawAhead(std::function<void()> drawAhead) { drawAhead_ = std::move(drawAhead); }
+  // How many steps have been drawn so far: a platform that laid the list down at this count
+  // has nothing to compare.
+  std::uint64_t Drawn() const { return drawn_; }
   // How many times the list began afresh with a whole cover: a platform that laid down the
   // steps of the same cover needs only lay down those that followed.
   std::uint64_t Covers() const { return covers_; }
@@ -114,6 +117,7 @@ class DrawingCanvas {
   std::function<void()> drawAhead_;
   std::vector<DrawingStep> steps_;
   std::uint64_t covers_ = 0;
+  std::uint64_t drawn_ = 0;
   BrushSettings brush_;
   FontSettings font_;
 };

@@ -73,12 +73,17 @@ void Paint(QImage& b, const DrawingStep& step, int width, int height) {
 
 bool QtPicture::DrawingWaits(const DrawingCanvas& canvas) const {
   if (canvas.Steps().empty()) return false;  // a picture of no size
-  return bitmap_.isNull() || canvas.Steps() != drawn_;
+  if (bitmap_.isNull()) return true;
+  // Nothing drawn since: no list to compare.
+  return canvas.Drawn() != upToDate_ && canvas.Steps() != drawn_;
 }
 
 const QImage& QtPicture::Pixels(const DrawingCanvas& canvas, PixelStorage storage) {
   const std::vector<DrawingStep>& steps = canvas.Steps();
-  if (!DrawingWaits(canvas)) return bitmap_;
+  if (!DrawingWaits(canvas)) {
+    upToDate_ = canvas.Drawn();
+    return bitmap_;
+  }
   if (bitmap_.isNull()) {
     MakePixels(canvas, storage);
     LayDown(canvas, 0);
@@ -90,6 +95,7 @@ const QImage& QtPicture::Pixels(const DrawingCanvas& canvas, PixelStorage storag
   }
   drawn_ = steps;
   drawnCover_ = canvas.Covers();
+  upToDate_ = canvas.Drawn();
   return bitmap_;
 }
 
@@ -112,6 +118,7 @@ void QtPicture::LayDown(const DrawingCanvas& canvas, std::size_t from) {
 
 void QtPicture::GiveBackPixels() {
   bitmap_ = QImage();
+  upToDate_ = 0;
   drawn_.clear();
   drawnCover_ = 0;
 }

@@ -32,6 +32,8 @@ class QtPicture {
   // The steps the pixels were drawn from, and the canvas's cover they began with.
   std::vector<DrawingStep> drawn_;
   std::uint64_t drawnCover_ = 0;
+  // The canvas's count of steps when the pixels were last brought up to date with it.
+  std::uint64_t upToDate_ = 0;
 };
 
 }  // namespace formkit
