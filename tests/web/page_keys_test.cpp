@@ -17,7 +17,7 @@ struct Row {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8;
 
-// Key codes and places as Chromium reports them (tests/web/NOTES-FOR-LEAD.md, Firefox where said).
+// Key codes and places as Chromium 156 reports them (Firefox where said).
 constexpr Row kRows[] = {
     {"US A", 65, 65, 0, 'a', 0, 65},
     {"US Shift+A", 65, 65, 0, 'A', kShift, 65},
