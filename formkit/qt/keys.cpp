@@ -146,21 +146,14 @@ std::uint32_t XFirstLevel(std::uint32_t keycode, std::uint32_t group) {
   return keysym;
 }
 
-FirstLevelLookup& FirstLevel() {
-  static FirstLevelLookup lookup = XFirstLevel;
-  return lookup;
-}
-
 // The layout group a key event was typed in: on X, bits 13 and 14 of the event's state.
 std::uint32_t GroupOf(const QKeyEvent& event) { return (event.nativeModifiers() >> 13) & 0x03u; }
 
 }  // namespace
 
-void SetFirstLevelLookup(FirstLevelLookup lookup) {
-  FirstLevel() = lookup ? std::move(lookup) : FirstLevelLookup(XFirstLevel);
-}
+VirtualKey VirtualKeyOf(const QKeyEvent& event) { return VirtualKeyOf(event, XFirstLevel); }
 
-VirtualKey VirtualKeyOf(const QKeyEvent& event) {
+VirtualKey VirtualKeyOf(const QKeyEvent& event, const FirstLevelLookup& firstLevel) {
   const int key = event.key();
   const int position = int(event.nativeScanCode());  // 0 where the platform gives none
   const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
@@ -171,7 +164,7 @@ VirtualKey VirtualKeyOf(const QKeyEvent& event) {
   // place, whatever Shift or Caps Lock make of it: Arabic's shifted C is '}', which the key's
   // character alone would take for the US ']' key. Latin layouts keep the letter they print.
   if (const VirtualKey place = Find(kLetterPositions, position); place && !foreign && key != place) {
-    if (OfAnotherScript(FirstLevel()(std::uint32_t(position), GroupOf(event)))) return place;
+    if (OfAnotherScript(firstLevel(std::uint32_t(position), GroupOf(event)))) return place;
   }
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return VirtualKey(key);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return VirtualKey((keypad ? 96 : 48) + key - Qt::Key_0);

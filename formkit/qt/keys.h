@@ -22,8 +22,8 @@ KeyPress KeyPressOf(const QKeyEvent& event);
 // What a key carries on the first level of a group of the keyboard's layout, unshifted: an X
 // keysym, 0 where that is not known. By the X key code and the group (0-3).
 using FirstLevelLookup = std::function<std::uint32_t(std::uint32_t keycode, std::uint32_t group)>;
-// Where VirtualKeyOf reads the layout: by default the X server's keyboard map, where the game
-// runs on X (elsewhere nothing is known). An empty function brings the default back.
-void SetFirstLevelLookup(FirstLevelLookup lookup);
+// The same, reading the layout from where it is given: the one-argument form asks the X
+// server's keyboard map, where the game runs on X (elsewhere nothing is known).
+VirtualKey VirtualKeyOf(const QKeyEvent& event, const FirstLevelLookup& firstLevel);
 
 }  // namespace formkit

@@ -126,19 +126,16 @@ struct LayoutCase {
 
 std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.what; }
 
-class LayoutKeyTest : public ::testing::TestWithParam<LayoutCase> {
- protected:
-  void TearDown() override { SetFirstLevelLookup({}); }
-};
+class LayoutKeyTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutKeyTest, GivesTheLetterOfTheKeysPlaceOnlyWhereTheLayoutIsNotLatin) {
   const LayoutCase& c = GetParam();
-  SetFirstLevelLookup([&c](std::uint32_t keycode, std::uint32_t group) -> std::uint32_t {
+  const FirstLevelLookup layout = [&c](std::uint32_t keycode, std::uint32_t group) -> std::uint32_t {
     return keycode == c.scanCode && group < 4 ? c.firstLevel[group] : 0;
-  });
+  };
   const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, c.state,
                         QString::fromUtf8(c.text));
-  EXPECT_EQ(VirtualKeyOf(event), c.expected);
+  EXPECT_EQ(VirtualKeyOf(event, layout), c.expected);
 }
 
 constexpr quint32 XShift = 1;
@@ -188,20 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
 // A letter that is the US letter of its key needs no layout: nothing is asked of the server.
 TEST(LayoutKeyLookupTest, AUsLetterAsksNothing) {
   int asked = 0;
-  SetFirstLevelLookup([&asked](std::uint32_t, std::uint32_t) -> std::uint32_t {
+  const FirstLevelLookup layout = [&asked](std::uint32_t, std::uint32_t) -> std::uint32_t {
     ++asked;
     return 0x05C4;
-  });
+  };
   const QKeyEvent plain(QEvent::KeyPress, Qt::Key_C, None, 54, 0, 0, "c");
   const QKeyEvent shifted(QEvent::KeyPress, Qt::Key_C, Shift, 54, 0, XShift, "C");
-  EXPECT_EQ(VirtualKeyOf(plain), 67);
-  EXPECT_EQ(VirtualKeyOf(shifted), 67);
+  EXPECT_EQ(VirtualKeyOf(plain, layout), 67);
+  EXPECT_EQ(VirtualKeyOf(shifted, layout), 67);
   EXPECT_EQ(asked, 0);
   // A key that is no letter key asks nothing either.
   const QKeyEvent bracket(QEvent::KeyPress, Qt::Key_BraceRight, Shift, 35, 0, XShift, "}");
-  EXPECT_EQ(VirtualKeyOf(bracket), 221);
+  EXPECT_EQ(VirtualKeyOf(bracket, layout), 221);
   EXPECT_EQ(asked, 0);
-  SetFirstLevelLookup({});
 }
 
 struct ShiftCase {
