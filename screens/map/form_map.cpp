@@ -15,9 +15,6 @@
 TFormMap* FormMap = nullptr;
 
 namespace {
-BoardModel Board;
-MapLayout Layout;  // MapMargin, MapAreaWidth/Height, ColWidth, RowHeight of the last DrawMap
-
 constexpr int FragmentFontPoints = 60;
 // How long a screen reader's player has the result of the square before the last, spoken and
 // on the Braille display, before the last square opens by itself.
@@ -45,9 +42,6 @@ formkit::Label& ChannelLabel(HiddenLabel label) {
   return formMain->lblSuccess;
 }
 }  // namespace
-
-const BoardModel& MapBoard() { return Board; }
-const MapLayout& CurrentMapLayout() { return Layout; }
 
 formkit::ColorRef SquareFill(SquareState state) {
   switch (state) {
@@ -78,14 +72,14 @@ void TFormMap::FormCreate() {
 void TFormMap::FormShow() {
   ConsumeResetRequest();
   SetAccessibleDescription(resultWords_.empty() ? MapDescription : MapReminder);
-  Announce(std::exchange(resultWords_, {}) + BoardSummary(Board));
+  Announce(std::exchange(resultWords_, {}) + BoardSummary(board_));
   // The next square's picture is drawn while the player reads the board, so it shows at once.
-  formMain->DrawAhead(Board.CursorLevel());
+  formMain->DrawAhead(board_.CursorLevel());
 }
 
 void TFormMap::ConsumeResetRequest() {
   if (!BoardResetPending) return;
-  Board.ResetBoard();
+  board_.ResetBoard();
   DrawMap();
   BoardResetPending = false;
 }
@@ -93,31 +87,31 @@ void TFormMap::ConsumeResetRequest() {
 void TFormMap::DrawMap() {
   SetColor(Palette::ScreenBackground);
   SetCaption(GameCaption);
-  Layout = MapLayoutFor(ScaleUnit, Width(), Height());
+  layout_ = MapLayoutFor(ScaleUnit, Width(), Height());
   // The full drawing also brings the cursor home, as the last step of a reset.
-  Board.ReturnCursorHome();
-  imgMap.SetHeight(Layout.imgMap.Height);
-  imgMap.SetWidth(Layout.imgMap.Width);
-  imgMap.SetTop(Layout.MapMargin);
-  imgMap.SetLeft(Layout.MapMargin);
+  board_.ReturnCursorHome();
+  imgMap.SetHeight(layout_.imgMap.Height);
+  imgMap.SetWidth(layout_.imgMap.Width);
+  imgMap.SetTop(layout_.MapMargin);
+  imgMap.SetLeft(layout_.MapMargin);
 
   formkit::DrawingCanvas& canvas = imgMap.Canvas();
   canvas.Brush().SetColor(Palette::White);
   canvas.Rectangle(0, 0, imgMap.Width(), imgMap.Height());
   for (std::int32_t c = 0; c < BoardColumns; ++c)
-    for (std::int32_t r = 0; r < BoardRows; ++r) DrawSquare(c, r, Board.Square(c, r));
+    for (std::int32_t r = 0; r < BoardRows; ++r) DrawSquare(c, r, board_.Square(c, r));
   for (std::int32_t j = 1; j < BoardColumns; ++j)
-    canvas.Line(j * Layout.ColWidth, 0, j * Layout.ColWidth, imgMap.Height());
+    canvas.Line(j * layout_.ColWidth, 0, j * layout_.ColWidth, imgMap.Height());
   for (std::int32_t k = 1; k < BoardRows; ++k)
-    canvas.Line(0, k * Layout.RowHeight, imgMap.Width(), k * Layout.RowHeight);
-  imgMap.SetAccessibleText(DescribeBoard(Board));
+    canvas.Line(0, k * layout_.RowHeight, imgMap.Width(), k * layout_.RowHeight);
+  imgMap.SetAccessibleText(DescribeBoard(board_));
 }
 
 void TFormMap::DrawSquare(std::int32_t c, std::int32_t r, SquareState state) {
   formkit::DrawingCanvas& canvas = imgMap.Canvas();
   // Setting the colour also makes the brush solid again after a fragment left it clear.
   canvas.Brush().SetColor(SquareFill(state));
-  const SquareRect square = SquareRectOf(Layout, c, r);
+  const SquareRect square = SquareRectOf(layout_, c, r);
   canvas.Rectangle(square.x1, square.y1, square.x2, square.y2);
 }
 
@@ -128,8 +122,8 @@ void TFormMap::DrawFragment(std::int32_t c, std::int32_t r, std::string_view tex
   canvas.Font().SetSize(FragmentFontPoints);
   canvas.Brush().SetStyle(formkit::BrushStyle::Clear);
   const std::string fragment(text);
-  const int x = c * Layout.ColWidth + CentredOffset(Layout.ColWidth, canvas.TextWidth(fragment));
-  const int y = r * Layout.RowHeight + CentredOffset(Layout.RowHeight, canvas.TextHeight(fragment));
+  const int x = c * layout_.ColWidth + CentredOffset(layout_.ColWidth, canvas.TextWidth(fragment));
+  const int y = r * layout_.RowHeight + CentredOffset(layout_.RowHeight, canvas.TextHeight(fragment));
   canvas.TextOut(x, y, fragment);
 }
 
@@ -142,10 +136,10 @@ void TFormMap::FormKeyDown(formkit::VirtualKey& Key, formkit::ShiftState Shift) 
     Close();
     return;
   }
-  Board.RequestOpen(*this);
+  board_.RequestOpen(*this);
 }
 
-void TFormMap::imgMapClick() { Board.RequestOpen(*this); }
+void TFormMap::imgMapClick() { board_.RequestOpen(*this); }
 
 std::string TFormMap::LabelCaption(HiddenLabel label) const { return ChannelLabel(label).Caption(); }
 
@@ -162,6 +156,6 @@ void TFormMap::ShowMap() {
   resultWords_.clear();
   if (level >= 0 && level < RiddleCount)
     resultWords_ = ResultSentence(level, LabelCaption(HiddenLabel::Success) == SuccessYes) + " ";
-  imgMap.SetAccessibleText(DescribeBoard(Board));
+  imgMap.SetAccessibleText(DescribeBoard(board_));
   FormMap->Show();
 }

@@ -26,6 +26,13 @@ class TFormMap : public formkit::Form, private BoardWindows {
   void DrawFragment(std::int32_t c, std::int32_t r, std::string_view text) override;
 
  private:
+  friend class MapTesting;  // the tests read the board and where its squares are
+
+  // The board and cursor, kept for the whole run.
+  BoardModel board_;
+  // MapMargin, MapAreaWidth/Height, ColWidth and RowHeight of the last full drawing.
+  MapLayout layout_;
+
   void ConsumeResetRequest();
   // What the riddle that just closed did, in words, until the map has said it.
   std::string resultWords_;
@@ -39,9 +46,5 @@ class TFormMap : public formkit::Form, private BoardWindows {
 
 extern TFormMap* FormMap;
 
-// The board and cursor, kept for the whole run (read-only outside the map).
-const BoardModel& MapBoard();
-// The layout the last full drawing used.
-const MapLayout& CurrentMapLayout();
 // How each square state is painted.
 formkit::ColorRef SquareFill(SquareState state);

@@ -13,8 +13,8 @@ TEST_F(GameTest, StartUpShowsOnlyTheWelcomeWindowWithEverythingBehindItReady) {
     EXPECT_EQ(formWelcome->Caption(), "Dark Ormel");
     EXPECT_FALSE(formWelcome->pan02.Enabled());
     EXPECT_EQ(TipNumber, 0);
-    EXPECT_TRUE(MapBoard().HoldsInvariant());
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_TRUE(MapTesting::Board().HoldsInvariant());
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
     EXPECT_FALSE(BoardResetPending) << "the map's creation consumed the first reset request";
     for (formkit::Form* form : {static_cast<formkit::Form*>(formWelcome), static_cast<formkit::Form*>(FormMess),
                                 static_cast<formkit::Form*>(FormMap), static_cast<formkit::Form*>(formMain)}) {
@@ -38,7 +38,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
     // Solving level 10 opens level 11 at once, without a request from the map.
     if (level != 11)
       player.On(FormMap, "map before " + std::to_string(level), [] {
-        EXPECT_TRUE(MapBoard().HoldsInvariant());
+        EXPECT_TRUE(MapTesting::Board().HoldsInvariant());
         ScriptedPlayer::Key(FormMap, Qt::Key_Space);
       });
     player.On(formMain, "puzzle " + std::to_string(level), [&levelsShown, level] {
@@ -50,7 +50,7 @@ TEST_F(GameTest, AWholeGameFromTheWelcomeWindowToTheFinale) {
     });
   }
   player.On(FormMap, "map all cleared", [] {
-    EXPECT_TRUE(MapBoard().AtFinale());
+    EXPECT_TRUE(MapTesting::Board().AtFinale());
     ScriptedPlayer::Click(formkit::WidgetOf(FormMap->imgMap), {300, 200});
   });
   player.On(formMain, "finale", [&levelsShown] {
@@ -73,7 +73,7 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
   });
   player.On(FormMap, "map after wrong key", [] {
     EXPECT_EQ(formMain->lblSuccess.Caption(), "no");
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
   player.On(formMain, "escape", [] {
@@ -84,15 +84,15 @@ TEST_F(GameTest, WrongKeysEscapeAndClosingAPuzzleChangeNothing) {
     ScriptedPlayer::Key(formMain, Qt::Key_Escape);
   });
   player.On(FormMap, "map after escape", [] {
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
     ScriptedPlayer::Click(formkit::WidgetOf(*FormMap), {3, 3});  // the margin opens nothing
     EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMap));
     ScriptedPlayer::Click(formkit::WidgetOf(FormMap->imgMap), {10, 10});
   });
   player.On(formMain, "title-bar close", [] { formkit::WidgetOf(*formMain)->close(); });
   player.On(FormMap, "map after close", [] {
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
-    EXPECT_EQ(MapBoard().Square(0, 0), Open);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
+    EXPECT_EQ(MapTesting::Board().Square(0, 0), Open);
     formkit::WidgetOf(*FormMap)->close();
   });
   player.On(FormMess, "briefing after closing the map", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Escape); });
@@ -116,7 +116,7 @@ TEST_F(GameTest, ClosingTheFinaleGoesBackToTheMapAndTheNextRequestOpensItAgain) 
     formkit::WidgetOf(*formMain)->close();
   });
   player.On(FormMap, "map after the finale", [] {
-    EXPECT_TRUE(MapBoard().AtFinale());
+    EXPECT_TRUE(MapTesting::Board().AtFinale());
     ScriptedPlayer::Key(FormMap, Qt::Key_A);
   });
   player.On(formMain, "finale clicked", [] {
@@ -150,7 +150,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
   std::int32_t level = 0;
   for (const Row& row : rows) {
     player.On(FormMap, std::string("map before ") + row.name, [level] {
-      EXPECT_EQ(MapBoard().CursorLevel(), level);
+      EXPECT_EQ(MapTesting::Board().CursorLevel(), level);
       ScriptedPlayer::Key(FormMap, Qt::Key_Space);
     });
     player.On(formMain, row.name, [level, &row] {
@@ -163,7 +163,7 @@ TEST_F(GameTest, AModifierBeforeTheAnswerLeavesTheRiddleOpenAndTheLetterSolvesIt
       if (row.held) QTest::sendKeyEvent(QTest::Release, riddle, row.modifier, QString(), {});
     });
     player.On(FormMap, std::string("map after ") + row.name, [level, &row] {
-      EXPECT_EQ(MapBoard().CursorLevel(), level + 1) << row.name << " and the letter did not solve the riddle";
+      EXPECT_EQ(MapTesting::Board().CursorLevel(), level + 1) << row.name << " and the letter did not solve the riddle";
       ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
     });
     player.On(FormMess, "briefing again", [] { ScriptedPlayer::Key(FormMess, Qt::Key_Return); });
@@ -191,7 +191,7 @@ TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Return);
   });
   player.On(FormMap, "map kept", [] {
-    EXPECT_EQ(MapBoard().CursorLevel(), 1);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 1);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });
   player.On(FormMess, "briefing closes", [] { ScriptedPlayer::Click(formkit::WidgetOf(FormMess->pan03), {20, 20}); });
@@ -209,8 +209,8 @@ TEST_F(GameTest, BackPathKeepsBoardAndTipAndClearStartsAfresh) {
     ScriptedPlayer::Key(FormMess, Qt::Key_Return);
   });
   player.On(FormMap, "fresh map", [] {
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
-    EXPECT_EQ(MapBoard().Square(0, 0), Open);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
+    EXPECT_EQ(MapTesting::Board().Square(0, 0), Open);
     EXPECT_FALSE(BoardResetPending);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
   });

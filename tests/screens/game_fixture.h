@@ -13,6 +13,7 @@
 #include "formkit/qt/testing.h"
 #include "screens/briefing/form_mess.h"
 #include "screens/map/form_map.h"
+#include "map_testing.h"
 #include "screens/puzzle/form_main.h"
 #include "screens/shared/shared_state.h"
 #include "screens/welcome/form_welcome.h"

@@ -109,7 +109,8 @@ TEST_F(ModifierKeysTest, AModifierAloneOnTheMapOpensNothingAndTheNextKeyOpensThe
     player.On(FormMap, std::string("map, ") + m.name + " alone", [&m, level] {
       Alone(FormMap, m);
       EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMap)) << m.name << " alone left the map";
-      EXPECT_EQ(MapBoard().CursorLevel(), level) << m.name << " alone opened a riddle, which was answered";
+      EXPECT_EQ(MapTesting::Board().CursorLevel(), level)
+          << m.name << " alone opened a riddle, which was answered";
       ScriptedPlayer::Key(FormMap, Qt::Key_Space);
     });
     player.On(formMain, std::string("riddle after ") + m.name, [level] {
@@ -119,7 +120,7 @@ TEST_F(ModifierKeysTest, AModifierAloneOnTheMapOpensNothingAndTheNextKeyOpensThe
     ++level;
   }
   player.On(FormMap, "map after the modifiers", [level] {
-    EXPECT_EQ(MapBoard().CursorLevel(), level);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), level);
     // Shift alone, then Esc: back to the briefing, with no riddle on the way.
     Alone(FormMap, kShift);
     ScriptedPlayer::Key(FormMap, Qt::Key_Escape);
@@ -137,7 +138,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
     for (const Chord& chord : kDesktopChords) {
       Play(FormMap, chord);
       EXPECT_TRUE(ScriptedPlayer::OnlyVisible(FormMap)) << chord.name << " left the map";
-      EXPECT_EQ(MapBoard().CursorLevel(), 0) << chord.name;
+      EXPECT_EQ(MapTesting::Board().CursorLevel(), 0) << chord.name;
     }
     Play(FormMap, {"Ctrl+Space", {kCtrl}, Qt::Key_Space});
   });
@@ -151,7 +152,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheMapIsTheDesktops) {
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
   player.On(formMain, "riddle after Caps Lock", [] { ScriptedPlayer::Key(formMain, AnswerOf(0)); });
-  player.On(FormMap, "map, one square solved", [] { EXPECT_EQ(MapBoard().CursorLevel(), 1); });
+  player.On(FormMap, "map, one square solved", [] { EXPECT_EQ(MapTesting::Board().CursorLevel(), 1); });
   LeaveFromTheMap();
   PlayToTheEnd();
 }
@@ -167,7 +168,7 @@ TEST_F(ModifierKeysTest, AltF4OnTheMapGoesBackToTheBriefing) {
   });
   player.On(FormMess, "briefing", [] {
     QTest::sendKeyEvent(QTest::Release, formkit::WidgetOf(*FormMess), Qt::Key_Alt, QString(), Qt::NoModifier);
-    EXPECT_EQ(MapBoard().CursorLevel(), 0);
+    EXPECT_EQ(MapTesting::Board().CursorLevel(), 0);
     ScriptedPlayer::Key(FormMess, Qt::Key_Escape);
   });
   player.On(formWelcome, "exit", [] { ScriptedPlayer::Key(formWelcome, Qt::Key_Escape); });
@@ -187,7 +188,7 @@ TEST_F(ModifierKeysTest, ModifiersTypedAheadOnTheMapOpenNothing) {
     PostMark(handled);
   });
   player.Then("map after the keys typed ahead", [] { return handled && ScriptedPlayer::OnlyVisible(FormMap); },
-              [] { EXPECT_EQ(MapBoard().CursorLevel(), 1); });
+              [] { EXPECT_EQ(MapTesting::Board().CursorLevel(), 1); });
   LeaveFromTheMap();
   PlayToTheEnd();
 }
@@ -197,7 +198,7 @@ TEST_F(ModifierKeysTest, AModifierAloneOnTheFinaleEndsNothingAndTheNextKeyEndsTh
   WalkToTheMap();
   SolveAll(player);
   player.On(FormMap, "map, all solved", [] {
-    EXPECT_TRUE(MapBoard().AtFinale());
+    EXPECT_TRUE(MapTesting::Board().AtFinale());
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
   player.On(formMain, "finale", [] {
@@ -230,7 +231,7 @@ TEST_F(ModifierKeysTest, AKeyWithAltOrAWindowsKeyHeldOnTheFinaleEndsNothing) {
   });
   player.On(FormMap, "map after Alt+F4", [] {
     QTest::sendKeyEvent(QTest::Release, formkit::WidgetOf(*FormMap), Qt::Key_Alt, QString(), Qt::NoModifier);
-    EXPECT_TRUE(MapBoard().AtFinale());
+    EXPECT_TRUE(MapTesting::Board().AtFinale());
     ScriptedPlayer::Key(FormMap, Qt::Key_Space);
   });
   player.On(formMain, "finale again", [] { Play(formMain, {"Ctrl+Space", {kCtrl}, Qt::Key_Space}); });

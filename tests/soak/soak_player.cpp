@@ -322,7 +322,7 @@ void SoakPlayer::Check(const std::string& when) {
   if (depth < 0 || depth > 3)
     return Fail(when, "modal depth is " + std::to_string(depth) + " (at most 3: briefing, map, puzzle)");
 
-  const BoardModel& board = MapBoard();
+  const BoardModel& board = MapTesting::Board();
   if (!board.HoldsInvariant()) return Fail(when, "the board breaks its rule: " + DescribeBoard(board));
 
   if (!FormMap->imgMap.HasBitmap()) return Fail(when, "the map has no picture");
@@ -331,7 +331,7 @@ void SoakPlayer::Check(const std::string& when) {
     for (std::int32_t r = 0; r < BoardRows; ++r) {
       // Three pixels inside the square's top-left corner: inside its outline, and far
       // from the centred fragment a cleared square carries.
-      const SquareRect square = SquareRectOf(CurrentMapLayout(), c, r);
+      const SquareRect square = SquareRectOf(MapTesting::Layout(), c, r);
       const int x = square.x1 + 3, y = square.y1 + 3;
       const QRgb expected = GameTest::Rgb(SquareFill(board.Square(c, r)));
       const QRgb seen = GameTest::PixelAt(picture, x, y);
