@@ -2,6 +2,7 @@
 #include "formkit/drawn/drawn_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formkit/controls/image.h"
 #include "formkit/controls/label.h"
@@ -25,6 +26,40 @@ void Fill(std::vector<DrawingStep>& steps, int x1, int y1, int x2, int y2, Color
   if (x2 <= x1 || y2 <= y1) return;
   steps.push_back({.kind = DrawingStep::Kind::Fill, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour});
 }
+
+// The Linux build's toolkit puts a widget on whole logical pixels of the display. Where a
+// logical pixel is a fractional number of layout pixels (Windows at 150 %, a browser at 1.5
+// device pixels to the CSS pixel, Qt at Xft.dpi 144) a panel's edges move to that grid and its
+// bevel is its width in logical pixels at the ratio, rounded; the drawn platforms follow, so
+// the pictures agree (windows.same_pictures.144dpi).
+class LogicalGrid {
+ public:
+  explicit LogicalGrid(const Density& density)
+      : perLogical_(density.LayoutPerLogical()), ratio_(density.ratio), factor_(density.pictureFactor) {}
+
+  // A layout pixel's edge, moved to the nearest logical pixel's; Qt fills from the device pixel
+  // nearest that (half-way rounding up).
+  int Edge(int layout) const {
+    if (perLogical_ == 1.0) return layout;
+    const double logical = double(std::lround(layout / perLogical_));
+    return int(std::floor(logical * perLogical_ + 0.5));
+  }
+  // A bevel of `width` logical pixels in device lines.
+  int BevelLines(int width) const {
+    return perLogical_ == 1.0 ? width * factor_ : int(std::lround(width * ratio_));
+  }
+  // The device pixels the toolkit gives a widget from layout pixel `first` to `last`: its whole
+  // logical pixels at the ratio, rounded, one more than its edges hold where they fall half-way.
+  int DeviceSpan(int first, int last) const {
+    if (perLogical_ == 1.0) return (last - first) * factor_;
+    const long logical = std::lround(last / perLogical_) - std::lround(first / perLogical_);
+    return int(std::lround(logical * perLogical_ * factor_));
+  }
+
+ private:
+  double perLogical_, ratio_;
+  int factor_;
+};
 
 CanvasFont FormFont(const Form& form, int pixelsPerInch) {
   const FontSettings& font = form.Font();
@@ -258,16 +293,26 @@ PageDrawing DrawnWindow::Compose() const {
     page.parts.push_back({.left = image->Left(), .top = image->Top(), .width = picture.Width(),
                           .height = picture.Height(), .steps = &picture.Steps()});
   }
+  const LogicalGrid grid(density);
   for (const Control* control : list->second) {
     if (!control->Visible() || dynamic_cast<const Image*>(control)) continue;
-    PagePart part{.left = control->Left(), .top = control->Top(), .width = control->Width(),
-                  .height = control->Height()};
+    const int left = grid.Edge(control->Left()), top = grid.Edge(control->Top());
+    PagePart part{.left = left, .top = top, .width = grid.Edge(control->Left() + control->Width()) - left,
+                  .height = grid.Edge(control->Top() + control->Height()) - top};
     const CanvasFont font = FormFont(*form, ppi);
     if (const auto* panel = dynamic_cast<const Panel*>(control)) {
-      const int w = part.width, h = part.height;
-      // The bevel is drawn first, in device pixels, as Qt draws it; the colour fills inside it.
-      part.bevel = {.width = kBevel, .light = kBevelLight, .shade = kBevelShade};
-      Fill(part.own, kBevel, kBevel, w - kBevel, h - kBevel, panel->Color());
+      const int w = part.width, h = part.height, f = density.pictureFactor;
+      // The bevel is drawn first, in device pixels, as Qt draws it; the colour fills what it rings.
+      part.bevel = {.lines = grid.BevelLines(kBevel),
+                    .width = grid.DeviceSpan(control->Left(), control->Left() + control->Width()),
+                    .height = grid.DeviceSpan(control->Top(), control->Top() + control->Height()),
+                    .light = kBevelLight, .shade = kBevelShade};
+      const int inset = (part.bevel.lines + f - 1) / f;
+      Fill(part.own, inset, inset, (part.bevel.width - part.bevel.lines) / f,
+           (part.bevel.height - part.bevel.lines) / f, panel->Color());
+      // Where the ring's box ends short of the panel's pixels (at 1.25) the colour shows there.
+      Fill(part.own, part.bevel.width / f, 0, w, h, panel->Color());
+      Fill(part.own, 0, part.bevel.height / f, w, h, panel->Color());
       // Centred within the bevel.
       const TextExtent extent = platform_.Text().Measure(font, panel->Caption());
       const int x = kBevel + (w - 2 * kBevel - extent.width) / 2;

@@ -10,26 +10,28 @@
 
 namespace formkit {
 
-// A raised bevel as the Linux build's toolkit draws a panel's (Qt's Fusion style): `width`
-// layout pixels of lines one device pixel wide, lit on the top and left, shaded on the bottom
-// and right, the shade taking the two corners where they meet on the diagonal. Its corners
-// step by device pixels, which no whole-layout-pixel step can do at a picture factor above 1.
+// A raised bevel as the Linux build's toolkit draws a panel's (Qt's Fusion style): `lines`
+// lines one device pixel wide around a box of `width` x `height` device pixels from the part's
+// corner, lit on the top and left, shaded on the bottom and right, the shade taking the two
+// corners where they meet on the diagonal. Its corners step by device pixels, which no
+// whole-layout-pixel step can do at a picture factor above 1. The box is the part's own but
+// where the toolkit's logical pixels make it half a pixel larger; the part's bounds clip it.
 struct RaisedBevel {
-  int width = 0;  // layout pixels; 0 for none
+  int lines = 0;  // 0 for none
+  int width = 0, height = 0;
   ColorRef light = 0xFFFFFF, shade = 0x9F9F9F;
 };
 
-// Calls fill(x, y, width, height, colour) for each line of a bevel around a box of w x h device
-// pixels at `factor` device pixels to the layout pixel, in device pixels of the box. The lines
-// cover the whole ring, so what lies inside it can be drawn after them.
+// Calls fill(x, y, width, height, colour) for each line of a bevel, in device pixels of its box.
+// The lines cover the whole ring, so what lies inside it can be drawn after them.
 template <class Fill>
-void ForEachBevelLine(const RaisedBevel& bevel, int factor, int w, int h, Fill&& fill) {
-  const int lines = bevel.width * factor;
-  for (int i = 0; i < lines; ++i) {
+void ForEachBevelLine(const RaisedBevel& bevel, Fill&& fill) {
+  const int w = bevel.width, h = bevel.height;
+  for (int i = 0; i < bevel.lines; ++i) {
     fill(0, i, w - 1 - i, 1, bevel.light);
     fill(i, 0, 1, h - 1 - i, bevel.light);
   }
-  for (int i = 0; i < lines; ++i) {
+  for (int i = 0; i < bevel.lines; ++i) {
     fill(i, h - 1 - i, w - i, 1, bevel.shade);
     fill(w - 1 - i, i, 1, h - i, bevel.shade);
   }

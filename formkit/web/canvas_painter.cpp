@@ -24,7 +24,7 @@ class Painter {
     left_ = part.left;
     top_ = part.top;
     ormel_clip(part.left * factor_, part.top * factor_, part.width * factor_, part.height * factor_);
-    ForEachBevelLine(part.bevel, factor_, part.width * factor_, part.height * factor_,
+    ForEachBevelLine(part.bevel,
                      [&](int x, int y, int width, int height, ColorRef colour) {
                        if (width > 0 && height > 0)
                          ormel_fill_rect(left_ * factor_ + x, top_ * factor_ + y, width, height, CanvasRgb(colour));

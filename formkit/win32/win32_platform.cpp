@@ -175,7 +175,9 @@ Density Win32Platform::ScreenDensity() const {
     dpi = UINT(GetDeviceCaps(screen, LOGPIXELSY));
     ReleaseDC(nullptr, screen);
   }
-  return DensityFor(dpi > 0 ? dpi : 96, 1.0);
+  // Windows' scale setting is a ratio to 96 dpi, as Qt's device pixel ratio is: at 150 % the
+  // panels fall on the same grid as the Linux build's (formkit/drawn/drawn_window.cpp).
+  return DensityFor(96, dpi > 0 ? dpi / 96.0 : 1.0);
 }
 
 LRESULT CALLBACK Win32Platform::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -354,7 +356,7 @@ void Win32Platform::DrawPage(HDC dc, const PageDrawing& page) {
     const int ox = part.left * f, oy = part.top * f;
     SaveDC(dc);
     IntersectClipRect(dc, ox, oy, ox + part.width * f, oy + part.height * f);
-    ForEachBevelLine(part.bevel, f, part.width * f, part.height * f,
+    ForEachBevelLine(part.bevel,
                      [&](int x, int y, int w, int h, ColorRef colour) { fill(ox + x, oy + y, w, h, colour); });
     // A shape in whole layout pixels of the part, each a block of f x f device pixels.
     const auto block = [&](int x, int y, int w, int h, ColorRef colour) {

@@ -27,7 +27,8 @@ const factor = Number(values.factor);
 // Writing is two renderers' work: its box may move by a device pixel a factor, and one more; its ink by a
 // few steps of a channel (see tests/web/pictures.test.mjs, where these were measured).
 const tolerance = values.tolerance === undefined ? factor + 1 : Number(values.tolerance);
-const options = { reach: 3 * factor, tolerance, inkTolerance: 16, scale: factor, other: values.other };
+// The reach is in whole pixels: a fractional factor (1.5) rounds it up.
+const options = { reach: Math.ceil(3 * factor), tolerance, inkTolerance: 16, scale: factor, other: values.other };
 let failed = false;
 for (const screen of SCREENS) {
   let pictures;

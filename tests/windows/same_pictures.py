@@ -14,8 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "..", "pictures")
 
 # Writing drawn by GDI (Wine's own hinting) stands up to 5 pixels from Qt's on the longest lines
-# (measured over every line of every screen at 96 dpi); one more is allowed. Shapes stay exact.
-WRITING_TOLERANCE = 6
+# at 96 dpi and up to 9 at 144 (measured over every line of every screen); one more is allowed.
+# Shapes stay exact.
+WRITING_TOLERANCE = {96: 6, 144: 10}
 
 
 class SamePictures(unittest.TestCase):
@@ -24,20 +25,21 @@ class SamePictures(unittest.TestCase):
         windows = os.environ.get("ORMEL_GAME", "")
         for game in (linux, windows):
             self.assertTrue(os.path.isfile(game), f"no game at {game!r}")
-        dpi = os.environ.get("XPLAY_WINE_DPI", "96")
+        dpi = int(os.environ.get("XPLAY_WINE_DPI", "96"))
+        self.assertIn(dpi, WRITING_TOLERANCE, "no writing tolerance measured at this density")
         with tempfile.TemporaryDirectory(prefix="ormel-pictures-") as folder:
             for name, game in (("linux", linux), ("windows", windows)):
                 played = subprocess.run(
                     [sys.executable, "-B", os.path.join(PICTURES, "play_screens.py"),
-                     os.path.join(folder, name), "--game", game, "--dpi", dpi],
+                     os.path.join(folder, name), "--game", game, "--dpi", str(dpi)],
                     capture_output=True, text=True, timeout=300)
                 self.assertEqual(played.returncode, 0,
                                  f"the {name} game's pictures could not be taken:\n"
                                  f"{played.stdout[-2000:]}{played.stderr[-3000:]}")
             compared = subprocess.run(
                 ["node", os.path.join(PICTURES, "compare_folders.mjs"), os.path.join(folder, "linux"),
-                 os.path.join(folder, "windows"), "--other", "Windows",
-                 "--tolerance", str(WRITING_TOLERANCE)],
+                 os.path.join(folder, "windows"), "--other", "Windows", "--factor", str(dpi / 96),
+                 "--tolerance", str(WRITING_TOLERANCE[dpi])],
                 capture_output=True, text=True, timeout=120)
             self.assertEqual(compared.returncode, 0, "the pictures differ:\n" + compared.stdout + compared.stderr)
 

@@ -2,6 +2,7 @@
 // page is on top and what the window shows, the pointer's clicks and visits, keys typed ahead.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ TEST_F(DrawnWindowTest, PicturesLieUnderPanelsAndEachPartKeepsToItsBounds) {
       if (step.kind == DrawingStep::Kind::Text) return step;
     return DrawingStep{};
   };
-  EXPECT_EQ(page.parts[1].bevel.width, 2) << "the panel's bevel, drawn by the platform in device pixels";
+  EXPECT_EQ(page.parts[1].bevel.lines, 2) << "the panel's bevel, drawn by the platform in device pixels";
   const DrawingStep enabled = caption(page.parts[1]);
   EXPECT_EQ(enabled.text, "Go");
   EXPECT_EQ(enabled.x1, 2 + (96 - 20) / 2) << "centred within the bevel";
@@ -104,13 +105,69 @@ TEST_F(DrawnWindowTest, PicturesLieUnderPanelsAndEachPartKeepsToItsBounds) {
   EXPECT_EQ(clicks, Trace{"panel"});
 }
 
+// Where a panel falls at each display ratio, as the Linux build's toolkit puts it: edges on its
+// whole logical pixels (at 1.5, layout 193 is logical 128.67, so 129, drawn from device 193.5,
+// so 194), the bevel its two logical pixels at the ratio, the ring's box the logical size at
+// the ratio rounded (331.5 high: 332, its last row clipped by the part), the colour inside it.
+// The figures at 1.5 are those of the Linux build's welcome screen at Xft.dpi 144.
+struct PanelOnGridCase {
+  const char* what;
+  double ratio;
+  int left, top, width, height;                 // the panel's bounds, layout pixels
+  int partLeft, partTop, partWidth, partHeight;  // the part's, layout pixels
+  int lines, ringWidth, ringHeight;             // device pixels
+  int fillRight, fillBottom;                    // where the colour ends, layout pixels of the part
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelOnGridCase& c) { return out << c.what; }
+
+class PanelOnGridTest : public DrawnWindowTest, public ::testing::WithParamInterface<PanelOnGridCase> {};
+
+TEST_P(PanelOnGridTest, EdgesAndBevelFallWhereTheToolkitsLogicalPixelsPutThem) {
+  const PanelOnGridCase& c = GetParam();
+  platform_.ratio = c.ratio;
+  Form* form = nullptr;
+  application_.CreateForm(form);
+  Panel panel(*form, "");
+  panel.SetBounds(c.left, c.top, c.width, c.height);
+  form->Show();
+  const PageDrawing page = Window().Compose();
+  ASSERT_EQ(page.parts.size(), 1u);
+  const PagePart& part = page.parts[0];
+  EXPECT_EQ((std::vector<int>{part.left, part.top, part.width, part.height}),
+            (std::vector<int>{c.partLeft, c.partTop, c.partWidth, c.partHeight}));
+  EXPECT_EQ((std::vector<int>{part.bevel.lines, part.bevel.width, part.bevel.height}),
+            (std::vector<int>{c.lines, c.ringWidth, c.ringHeight}));
+  ASSERT_FALSE(part.Steps().empty());
+  const DrawingStep& fill = part.Steps().front();
+  ASSERT_EQ(fill.kind, DrawingStep::Kind::Fill);
+  EXPECT_EQ((std::vector<int>{fill.x1, fill.y1, fill.x2, fill.y2}),
+            (std::vector<int>{c.lines / page.pictureFactor, c.lines / page.pictureFactor, c.fillRight, c.fillBottom}))
+      << "the colour fills exactly what the ring leaves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, PanelOnGridTest,
+    ::testing::Values(
+        PanelOnGridCase{"ratio 1: layout pixels are the toolkit's", 1.0, 12, 129, 616, 221, 12, 129, 616, 221,
+                        2, 616, 221, 614, 219},
+        PanelOnGridCase{"ratio 2: whole device blocks", 2.0, 12, 129, 616, 221, 12, 129, 616, 221, 4, 1232, 442,
+                        614, 219},
+        PanelOnGridCase{"ratio 1.5: the welcome screen's second panel", 1.5, 18, 193, 924, 332, 18, 194, 924, 331,
+                        3, 924, 332, 921, 329},
+        PanelOnGridCase{"ratio 1.5: the same panel from the edge the toolkit draws from", 1.5, 18, 194, 924, 331,
+                        18, 194, 924, 331, 3, 924, 332, 921, 329},
+        PanelOnGridCase{"ratio 1.5: edges already on the grid", 1.5, 18, 30, 924, 231, 18, 30, 924, 231, 3, 924,
+                        231, 921, 228}),
+    [](const ::testing::TestParamInfo<PanelOnGridCase>& info) { return "case" + std::to_string(info.index); });
+
 // A bevel at two device pixels to the layout pixel steps its corners by device pixels, as Qt's
 // Fusion style draws a raised panel: light to the last column but one on the first row, the shade
 // taking the corner on the diagonal; its lines cover the whole ring and nothing inside it.
 TEST(RaisedBevel, CornersStepByDevicePixels) {
   constexpr int w = 12, h = 10;
   std::vector<std::string> rows(h, std::string(w, '.'));
-  ForEachBevelLine(RaisedBevel{.width = 2}, 2, w, h, [&](int x, int y, int width, int height, ColorRef colour) {
+  ForEachBevelLine(RaisedBevel{.lines = 4, .width = w, .height = h}, [&](int x, int y, int width, int height, ColorRef colour) {
     for (int row = y; row < y + height; ++row)
       for (int column = x; column < x + width; ++column) rows[row][column] = colour == 0xFFFFFF ? 'L' : 'S';
   });
