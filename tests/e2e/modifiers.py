@@ -42,6 +42,8 @@ MAP_CHORDS = {
     "altgr_space_de": ("de", False, ("ISO_Level3_Shift",), "space", "riddle"),
     # Alt, then a close request while it is down: what a window manager does for Alt+F4.
     "alt_f4_close_request": ("us", False, ("Alt_L",), None, "briefing"),
+    # Windows' own Alt+F4: the system makes it a close request of the window.
+    "alt_f4_system": ("us", False, ("Alt_L",), "F4", "briefing"),
     # Openbox's own Alt+F4 and Alt+Tab.
     "alt_f4_openbox": ("us", True, ("Alt_L",), "F4", "briefing"),
     "alt_tab_openbox": ("us", True, ("Alt_L",), "Tab", "nothing"),
