@@ -67,9 +67,10 @@ void DrawingCanvas::TextOut(int x, int y, const std::string& text) {
 
 int DrawingCanvas::TextWidth(const std::string& text) const { return text_.Measure(CurrentFont(), text).width; }
 
-int DrawingCanvas::TextHeight(const std::string& text) const {
-  // The cell height, the same for every text in the font.
-  return text_.Measure(CurrentFont(), text).height;
+int DrawingCanvas::TextHeight(const std::string&) const {
+  // The cell height, the same for every text in the font: asked of no text, so that none is
+  // shaped for it (a Braille line, with its fallback faces, costs some 29 thousand instructions).
+  return text_.Measure(CurrentFont(), {}).height;
 }
 
 CanvasFont DrawingCanvas::CurrentFont() const {
