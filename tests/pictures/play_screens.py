@@ -27,9 +27,10 @@ import xplay  # noqa: E402
 SCREENS = ("welcome", "briefing", "tip", "map", "riddle", "solved", "cleared", "finale")
 
 # Xft.dpi 96 and Qt's own scale factor: at 2 a 1280 x 960 window at picture factor 2, with
-# texts laid out at 96 dpi, as the browser at two device pixels to the CSS pixel has it.
+# texts laid out at 96 dpi, as the browser at two device pixels to the CSS pixel has it; at 1.5
+# a 960 x 720 window at picture factor 1, laid out at 144 dpi, as the browser at 1.5 has it.
 # (Xft.dpi 192 gives the same pixels; bench/same-pictures and tests/e2e/density.py try both.)
-DENSITIES = {1: {}, 2: {"QT_SCALE_FACTOR": "2"}}
+DENSITIES = {1: {}, 1.5: {"QT_SCALE_FACTOR": "1.5"}, 2: {"QT_SCALE_FACTOR": "2"}}
 SCREEN_SIZE = (1600, 1200)
 STILL = 0.4   # seconds a window's pixels stay the same before its picture is taken
 
@@ -55,6 +56,9 @@ def play(binary, scale, keep, dpi=96):
         os.environ[xplay.WINE_DPI] = str(dpi)
     with xplay.XServer(size=SCREEN_SIZE) as server:
         server.set_xft_dpi(dpi)
+        # The pointer rests off the window: at the screen's middle it would light a panel up
+        # at some densities, which the browser's pictures, taken with no pointer, never show.
+        server.display.move_pointer(SCREEN_SIZE[0] - 1, SCREEN_SIZE[1] - 1)
         game = xplay.Game(binary, server, environment=environment)
         try:
             player = xplay.Player(server, game, scale=scale * dpi / 96)
@@ -100,7 +104,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("outdir", type=Path)
     parser.add_argument("--game", default=os.environ.get("ORMEL_LINUX_GAME") or str(REPO / "build" / "dark-ormel"))
-    parser.add_argument("--scale", type=int, choices=sorted(DENSITIES), default=1)
+    parser.add_argument("--scale", type=float, choices=sorted(DENSITIES), default=1)
     parser.add_argument("--dpi", type=int, default=96)
     arguments = parser.parse_args()
     binary = arguments.game

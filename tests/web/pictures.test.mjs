@@ -24,12 +24,12 @@ const STILL = 400;   // milliseconds a screen's pixels stay the same before its 
 
 // Writing is two renderers' work (Qt's FreeType glyphs, Skia's), so it is compared by the box of its
 // half-inked pixels. Hinting and sub-pixel placement move an edge of that box by up to one device pixel at
-// scale 1 and two at scale 2 (measured over every line of every screen here); one more is allowed, so
+// scale 1 and two at scales 1.5 and 2 (measured over every line of every screen here); one more is allowed, so
 // writing moved by three pixels at scale 1, or by two layout pixels (four device pixels) at 2, is caught. The ink's darkest
 // pixel differed by at most 2 in any channel; 16 keeps apart any two of the game's colours and greys.
 const tolerance = (scale) => scale + 1;
 const INK_TOLERANCE = 16;
-const reach = (scale) => 3 * scale;
+const reach = (scale) => Math.ceil(3 * scale);  // whole pixels
 
 async function linuxPictures(scale, folder) {
   try {
