@@ -1,10 +1,12 @@
 // Compares two folders of screen pictures (tests/pictures/play_screens.py's PNGs), the Linux build's
 // and another's, screen by screen: shapes pixel for pixel, writing by place and colour.
 //
-//   node tests/pictures/compare_folders.mjs LINUX_DIR OTHER_DIR --other NAME [--factor F] [--tolerance T]
+//   node tests/pictures/compare_folders.mjs LINUX_DIR OTHER_DIR --other NAME [--factor F] [--tolerance T] [--reach R]
 //
 // F is the picture factor (device pixels to the layout pixel); T how many pixels a piece of writing's
-// box may move (F + 1 unless given, what two renderers of one font were measured to need). Prints what differs and exits 1 when
+// box may move (F + 1 unless given, what two renderers of one font were measured to need); R how far
+// around writing its neighbourhood reaches (three pixels a factor unless given: writing that may stand
+// further off needs more, or its solid strokes count as shapes). Prints what differs and exits 1 when
 // anything does, or when a screen's picture is missing from either folder.
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -17,10 +19,10 @@ const SCREENS = ['welcome', 'briefing', 'tip', 'map', 'riddle', 'solved', 'clear
 const { values, positionals } = parseArgs({
   allowPositionals: true,
   options: { other: { type: 'string', default: 'the other build' }, factor: { type: 'string', default: '1' },
-             tolerance: { type: 'string' } },
+             tolerance: { type: 'string' }, reach: { type: 'string' } },
 });
 if (positionals.length !== 2) {
-  console.error('usage: compare_folders.mjs LINUX_DIR OTHER_DIR --other NAME [--factor F] [--tolerance T]');
+  console.error('usage: compare_folders.mjs LINUX_DIR OTHER_DIR --other NAME [--factor F] [--tolerance T] [--reach R]');
   process.exit(2);
 }
 const factor = Number(values.factor);
@@ -28,7 +30,8 @@ const factor = Number(values.factor);
 // few steps of a channel (see tests/web/pictures.test.mjs, where these were measured).
 const tolerance = values.tolerance === undefined ? factor + 1 : Number(values.tolerance);
 // The reach is in whole pixels: a fractional factor (1.5) rounds it up.
-const options = { reach: Math.ceil(3 * factor), tolerance, inkTolerance: 16, scale: factor, other: values.other };
+const reach = values.reach === undefined ? Math.ceil(3 * factor) : Number(values.reach);
+const options = { reach, tolerance, inkTolerance: 16, scale: factor, other: values.other };
 let failed = false;
 for (const screen of SCREENS) {
   let pictures;

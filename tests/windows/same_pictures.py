@@ -13,10 +13,13 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "..", "pictures")
 
-# Writing drawn by GDI (Wine's own hinting) stands up to 5 pixels from Qt's on the longest lines
-# at 96 dpi and up to 9 at 144 (measured over every line of every screen); one more is allowed.
-# Shapes stay exact.
-WRITING_TOLERANCE = {96: 6, 144: 10}
+# Writing drawn by GDI (Wine's own hinting) stands up to 5, 8, 9 and 12 pixels from Qt's on the
+# longest lines at 96, 120, 144 and 192 dpi (measured over every line of every screen): about 5
+# layout pixels at every density. One more is allowed. Shapes stay exact.
+WRITING_TOLERANCE = {96: 6, 120: 9, 144: 10, 192: 13}
+# Where writing may stand further off than its neighbourhood's usual reach (three pixels a
+# picture factor), the neighbourhood reaches as far, or its solid strokes count as shapes.
+WRITING_REACH = {120: 9, 192: 13}
 
 
 class SamePictures(unittest.TestCase):
@@ -39,7 +42,8 @@ class SamePictures(unittest.TestCase):
             compared = subprocess.run(
                 ["node", os.path.join(PICTURES, "compare_folders.mjs"), os.path.join(folder, "linux"),
                  os.path.join(folder, "windows"), "--other", "Windows", "--factor", str(dpi / 96),
-                 "--tolerance", str(WRITING_TOLERANCE[dpi])],
+                 "--tolerance", str(WRITING_TOLERANCE[dpi])]
+                + (["--reach", str(WRITING_REACH[dpi])] if dpi in WRITING_REACH else []),
                 capture_output=True, text=True, timeout=120)
             self.assertEqual(compared.returncode, 0, "the pictures differ:\n" + compared.stdout + compared.stderr)
 
