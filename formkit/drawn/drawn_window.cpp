@@ -28,10 +28,10 @@ void Fill(std::vector<DrawingStep>& steps, int x1, int y1, int x2, int y2, Color
 }
 
 // The Linux build's toolkit puts a widget on whole logical pixels of the display. Where a
-// logical pixel is a fractional number of layout pixels (Windows at 150 %, a browser at 1.5
-// device pixels to the CSS pixel, Qt at Xft.dpi 144) a panel's edges move to that grid and its
-// bevel is its width in logical pixels at the ratio, rounded; the drawn platforms follow, so
-// the pictures agree (windows.same_pictures.144dpi).
+// logical pixel is a fractional number of layout pixels (Windows at 125 % or 150 %, a browser
+// at 1.5 device pixels to the CSS pixel, Qt at Xft.dpi 120 or 144) a panel's edges move to that
+// grid and its bevel is its width in logical pixels at the ratio, rounded; the drawn platforms
+// follow, so the pictures agree (windows.same_pictures.120dpi and .144dpi, web.pictures_1.5).
 class LogicalGrid {
  public:
   explicit LogicalGrid(const Density& density)
