@@ -1418,14 +1418,24 @@ class WineGame(Game):
         subprocess.run(["wineserver", "-p"], env=environment, stderr=subprocess.DEVNULL)
         # Output to a file, not a pipe: the services reg starts outlive it, holding the pipe.
         log = os.path.join(environment["HOME"], "settings.log")
-        with open(log, "w+b") as output:
-            status = subprocess.run(["wine", "reg", "import", path], env=environment,
-                                    stdin=subprocess.DEVNULL, stdout=output, stderr=output,
-                                    timeout=60).returncode
-            if status:
+        # Wine 8 once failed to start reg itself in a fresh prefix ("Application could not be
+        # started ... ShellExecuteEx failed: Internal error", status 1; once in some 400 starts,
+        # windows.same_pictures.144dpi): before the game runs, so it is tried once more with a
+        # fresh wineserver. A second failure fails the case.
+        for attempt in (1, 2):
+            with open(log, "w+b") as output:
+                status = subprocess.run(["wine", "reg", "import", path], env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=output, stderr=output,
+                                        timeout=60).returncode
                 output.seek(0)
-                raise Failure(f"wine reg import {path} ended with {status}: "
-                              f"{output.read().decode(errors='replace')[-1000:]}")
+                said = output.read().decode(errors="replace")
+            if status == 0:
+                return
+            if attempt == 1 and "ShellExecuteEx failed" in said:
+                self.end_wineserver(environment)
+                subprocess.run(["wineserver", "-p"], env=environment, stderr=subprocess.DEVNULL)
+                continue
+            raise Failure(f"wine reg import {path} ended with {status}: {said[-1000:]}")
 
     def end_wineserver(self, environment):
         """Ends the prefix's wineserver and every program still running in the prefix."""
